@@ -1,0 +1,41 @@
+#pragma once
+// What the toolkit-free core needs from a toolkit: window timers, the system
+// millisecond tick counter, message boxes and "let pending messages run".
+// The editor implements it with Qt, the player with its SDL event loop, and
+// tests with FakeHost, whose clock only moves when the test says so.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qv::host {
+
+// A window timer: while enabled it calls OnTimer every Interval() ms on the
+// program's one thread. Setting the interval or enabling it (again) restarts
+// the count from now, as window timers do.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void SetInterval(uint32_t ms) = 0;
+    virtual uint32_t Interval() const = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual bool Enabled() const = 0;
+
+    std::function<void()> OnTimer;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // A new, disabled timer with an interval of 1000 ms.
+    virtual std::unique_ptr<Timer> CreateTimer() = 0;
+    // Milliseconds since some start; wraps around at 2^32.
+    virtual uint32_t TickCount() = 0;
+    // A plain message box with an OK button; returns when it is closed.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // Lets pending toolkit events (paints, input, timers) run once.
+    virtual void ProcessMessages() = 0;
+};
+
+}  // namespace qv::host

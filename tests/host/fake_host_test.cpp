@@ -1,0 +1,55 @@
+#include "platform/host/fake_host.h"
+
+#include <gtest/gtest.h>
+
+using qv::host::FakeHost;
+
+TEST(FakeHost, TimersFireEveryIntervalOnlyWhileEnabled) {
+    FakeHost host(100);
+    auto fast = host.CreateTimer();
+    auto slow = host.CreateTimer();
+    int fastCount = 0, slowCount = 0;
+    fast->OnTimer = [&] { ++fastCount; };
+    slow->OnTimer = [&] { ++slowCount; };
+    fast->SetInterval(10);
+    fast->SetEnabled(true);
+    slow->SetInterval(1000);  // never enabled
+    host.Advance(35);
+    EXPECT_EQ(fastCount, 3);
+    EXPECT_EQ(slowCount, 0);
+    EXPECT_EQ(host.TickCount(), 135u);
+    fast->SetEnabled(false);
+    host.Advance(100);
+    EXPECT_EQ(fastCount, 3);
+}
+
+TEST(FakeHost, RestartingATimerCountsFromNowAndTheClockWraps) {
+    FakeHost host(0xFFFFFFF0u);
+    auto t = host.CreateTimer();
+    int count = 0;
+    t->OnTimer = [&] { ++count; };
+    t->SetInterval(20);
+    t->SetEnabled(true);
+    host.Advance(15);
+    t->SetInterval(20);  // restart
+    host.Advance(15);
+    EXPECT_EQ(count, 0);
+    host.Advance(5);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(host.TickCount(), 19u);  // wrapped past 2^32
+}
+
+TEST(FakeHost, AHandlerMayDestroyAnotherTimer) {
+    FakeHost host;
+    auto a = host.CreateTimer();
+    auto b = host.CreateTimer();
+    int bCount = 0;
+    a->SetInterval(1);
+    b->SetInterval(1);
+    a->OnTimer = [&] { b.reset(); };
+    b->OnTimer = [&] { ++bCount; };
+    a->SetEnabled(true);
+    b->SetEnabled(true);
+    host.Advance(3);
+    EXPECT_EQ(bCount, 0);
+}
