@@ -1,0 +1,27 @@
+#pragma once
+// The sub-commands of qvtool. Each takes the arguments after its own name,
+// writes its output to standard output and throws std::exception with a
+// clear message on failure (main prints it as one line and exits with 1).
+
+#include <string>
+#include <vector>
+
+namespace qv::tool {
+
+using Args = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    const char* usage;
+    void (*run)(const Args& args);
+};
+
+// Throws the usage line of a command as an error.
+[[noreturn]] void UsageError(const Command& command);
+
+void Pack(const Args& args);
+void Unpack(const Args& args);
+void List(const Args& args);
+void Show(const Args& args);
+
+}  // namespace qv::tool

@@ -1,0 +1,46 @@
+// qvtool: packed file containers, slideshow packages, pictures and songs on
+// the command line.
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+#include "tools/qvtool/commands.h"
+
+namespace qv::tool {
+
+// One row per sub-command.
+const Command kCommands[] = {
+    {"pack", "qvtool pack OUT FILE...", Pack},
+    {"unpack", "qvtool unpack CONTAINER DIR", Unpack},
+    {"list", "qvtool list CONTAINER", List},
+    {"show", "qvtool show PACKAGE", Show},
+};
+
+[[noreturn]] void UsageError(const Command& command) {
+    throw std::runtime_error(std::string("usage: ") + command.usage);
+}
+
+}  // namespace qv::tool
+
+int main(int argc, char** argv) {
+    using namespace qv::tool;
+    if (argc < 2) {
+        std::fputs("usage:\n", stderr);
+        for (const Command& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);
+        return 1;
+    }
+    for (const Command& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        try {
+            c.run(Args(argv + 2, argv + argc));
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "qvtool %s: %s\n", c.name, e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "qvtool: unknown command \"%s\"\n", argv[1]);
+    return 1;
+}
