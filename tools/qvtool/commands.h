@@ -16,8 +16,8 @@ struct Command {
     void (*run)(const Args& args);
 };
 
-// Throws the usage line of a command as an error.
-[[noreturn]] void UsageError(const Command& command);
+// Throws the usage line of the named command as an error.
+[[noreturn]] void UsageError(const char* commandName);
 
 void Pack(const Args& args);
 void Unpack(const Args& args);

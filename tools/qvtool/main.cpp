@@ -18,8 +18,11 @@ const Command kCommands[] = {
     {"show", "qvtool show PACKAGE", Show},
 };
 
-[[noreturn]] void UsageError(const Command& command) {
-    throw std::runtime_error(std::string("usage: ") + command.usage);
+[[noreturn]] void UsageError(const char* commandName) {
+    for (const Command& c : kCommands)
+        if (std::strcmp(c.name, commandName) == 0)
+            throw std::runtime_error(std::string("usage: ") + c.usage);
+    throw std::logic_error("no such command");
 }
 
 }  // namespace qv::tool

@@ -1,0 +1,39 @@
+#pragma once
+// The packed file container: every stored file of a slideshow is one.
+//
+// Layout (all integers 32-bit little-endian, no header beyond the count):
+//   count, then per entry: name length, the bare file name, the uncompressed
+//   size, and one complete zlib stream of the file (level 9, window 15,
+//   memory level 8, default strategy). The compressed length is not stored:
+//   the next entry starts right after the end of the previous zlib stream.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// Longest entry name UnpackFiles accepts (the longest file name on Linux).
+inline constexpr uint32_t kMaxEntryName = 255;
+
+// Packs the files, in list order, under their bare names. An empty list
+// writes nothing. Files are streamed; nothing is held whole in memory.
+// Throws on a file that cannot be read, a container that cannot be written,
+// or a file of 4 GiB or more (its size would not fit the size field).
+void PackFiles(const std::vector<std::string>& paths, const std::string& containerPath);
+
+// Extracts every entry into destFolder (a "/" is appended when missing),
+// replacing files of the same name. Throws on a damaged or truncated
+// container and on an entry name that is not a bare file name; entries
+// extracted before the failure stay. Nothing is written outside destFolder.
+void UnpackFiles(const std::string& containerPath, const std::string& destFolder);
+
+struct ContainerEntry {
+    std::string name;
+    uint32_t size = 0;
+};
+
+// The entries of a container, read (and checked) without extracting anything.
+std::vector<ContainerEntry> ListContainer(const std::string& containerPath);
+
+}  // namespace qv

@@ -1,0 +1,177 @@
+// Reading packed file containers. Every field is checked: containers may come
+// from anywhere, and an entry name must never reach outside the destination.
+
+#include <zlib.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "common/container.h"
+#include "common/file_handle.h"
+#include "common/paths.h"
+
+namespace qv {
+namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
+
+class Inflater {
+public:
+    Inflater() {
+        if (inflateInit(&zs_) != Z_OK) throw std::runtime_error("Cannot start the zlib decompressor");
+    }
+    ~Inflater() { inflateEnd(&zs_); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    z_stream* operator->() { return &zs_; }
+    z_stream* get() { return &zs_; }
+
+private:
+    z_stream zs_{};
+};
+
+std::string Printable(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool IsBareName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+// Walks a container entry by entry through one 64 KiB read buffer; the
+// bytes after each zlib stream stay in the buffer for the next entry.
+class ContainerReader {
+public:
+    explicit ContainerReader(const std::string& path)
+        : path_(path), file_(FileHandle::OpenRead(path)), buf_(kBufferSize) {}
+
+    int32_t ReadCount() { return static_cast<int32_t>(ReadU32("the entry count")); }
+
+    ContainerEntry ReadEntryHeader(int index) {
+        const std::string where = "entry " + std::to_string(index + 1);
+        uint32_t length = ReadU32("the name length of " + where);
+        if (length == 0 || length > kMaxEntryName)
+            throw std::runtime_error("Container \"" + path_ + "\" has an invalid name length (" +
+                                     std::to_string(static_cast<int32_t>(length)) + ") in " + where);
+        ContainerEntry entry;
+        entry.name.resize(length);
+        ReadExact(entry.name.data(), length, "the name of " + where);
+        if (!IsBareName(entry.name))
+            throw std::runtime_error("Container \"" + path_ + "\" holds an unsafe entry name \"" +
+                                     Printable(entry.name) + "\"");
+        entry.size = ReadU32("the size of \"" + Printable(entry.name) + "\"");
+        return entry;
+    }
+
+    // Inflates the entry's zlib stream, handing the bytes to `sink`; checks
+    // that the stream yields exactly the declared size.
+    void Inflate(const ContainerEntry& entry,
+                 const std::function<void(const uint8_t*, size_t)>& sink) {
+        Inflater zs;
+        std::vector<uint8_t> out(kBufferSize);
+        uint64_t produced = 0;
+        const std::string what = "entry \"" + Printable(entry.name) + "\" of \"" + path_ + "\"";
+        for (;;) {
+            bool atEnd = false;
+            if (avail_ == 0) atEnd = !Fill();
+            zs->next_in = buf_.data() + pos_;
+            zs->avail_in = static_cast<uInt>(avail_);
+            zs->next_out = out.data();
+            zs->avail_out = static_cast<uInt>(out.size());
+            int rc = inflate(zs.get(), Z_NO_FLUSH);
+            size_t consumed = avail_ - zs->avail_in;
+            pos_ += consumed;
+            avail_ -= consumed;
+            size_t got = out.size() - zs->avail_out;
+            if (produced + got > entry.size)
+                throw std::runtime_error("The " + what + " holds more than its declared size of " +
+                                         std::to_string(entry.size) + " bytes");
+            if (got > 0) sink(out.data(), got);
+            produced += got;
+            if (rc == Z_STREAM_END) break;
+            if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_STREAM_ERROR)
+                throw std::runtime_error("Error: the data of the " + what + " is damaged");
+            if (rc == Z_MEM_ERROR) throw std::runtime_error("Out of memory while unpacking the " + what);
+            if (rc == Z_BUF_ERROR && atEnd)
+                throw std::runtime_error("Stream read error: \"" + path_ +
+                                         "\" ends in the middle of the " + what);
+        }
+        if (produced < entry.size)
+            throw std::runtime_error("Stream read error: the " + what + " ends before its declared size of " +
+                                     std::to_string(entry.size) + " bytes");
+    }
+
+private:
+    bool Fill() {
+        pos_ = 0;
+        avail_ = file_.ReadSome(buf_.data(), buf_.size(), path_);
+        return avail_ > 0;
+    }
+
+    void ReadExact(void* data, size_t n, const std::string& what) {
+        auto* p = static_cast<uint8_t*>(data);
+        while (n > 0) {
+            if (avail_ == 0 && !Fill())
+                throw std::runtime_error("Stream read error: \"" + path_ + "\" ends before " + what);
+            size_t take = std::min(n, avail_);
+            std::copy_n(buf_.data() + pos_, take, p);
+            p += take;
+            n -= take;
+            pos_ += take;
+            avail_ -= take;
+        }
+    }
+
+    uint32_t ReadU32(const std::string& what) {
+        uint8_t b[4];
+        ReadExact(b, 4, what);
+        return GetU32(b);
+    }
+
+    std::string path_;
+    FileHandle file_;
+    std::vector<uint8_t> buf_;
+    size_t pos_ = 0;
+    size_t avail_ = 0;
+};
+
+}  // namespace
+
+void UnpackFiles(const std::string& containerPath, const std::string& destFolder) {
+    const std::string dest = WithTrailingSlash(destFolder);
+    ContainerReader reader(containerPath);
+    const int32_t count = reader.ReadCount();
+    for (int32_t i = 0; i < count; ++i) {
+        ContainerEntry entry = reader.ReadEntryHeader(i);
+        const std::string target = dest + entry.name;
+        FileHandle out = FileHandle::Create(target);
+        reader.Inflate(entry, [&](const uint8_t* data, size_t n) { out.WriteAll(data, n, target); });
+        out.Close(target);
+    }
+}
+
+std::vector<ContainerEntry> ListContainer(const std::string& containerPath) {
+    ContainerReader reader(containerPath);
+    std::vector<ContainerEntry> entries;
+    const int32_t count = reader.ReadCount();
+    for (int32_t i = 0; i < count; ++i) {
+        entries.push_back(reader.ReadEntryHeader(i));
+        reader.Inflate(entries.back(), [](const uint8_t*, size_t) {});
+    }
+    return entries;
+}
+
+}  // namespace qv

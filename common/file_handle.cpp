@@ -1,0 +1,86 @@
+#include "common/file_handle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace qv {
+
+void ThrowSystemError(const std::string& what, const std::string& path, int err) {
+    throw std::runtime_error(what + " \"" + path + "\": " + std::strerror(err));
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.Release();
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int FileHandle::Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+FileHandle FileHandle::OpenRead(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowSystemError("Cannot open file", path, errno);
+    return FileHandle(fd);
+}
+
+FileHandle FileHandle::Create(const std::string& path, int mode) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(path.c_str());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) ThrowSystemError("Cannot create file", path, errno);
+    return FileHandle(fd);
+}
+
+size_t FileHandle::ReadSome(void* data, size_t n, const std::string& path) {
+    for (;;) {
+        ssize_t got = ::read(fd_, data, n);
+        if (got >= 0) return static_cast<size_t>(got);
+        if (errno != EINTR) ThrowSystemError("Cannot read file", path, errno);
+    }
+}
+
+void FileHandle::WriteAll(const void* data, size_t n, const std::string& path) {
+    auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        ssize_t put = ::write(fd_, p, n);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            ThrowSystemError("Cannot write file", path, errno);
+        }
+        p += put;
+        n -= static_cast<size_t>(put);
+    }
+}
+
+void FileHandle::Close(const std::string& path) {
+    int fd = Release();
+    if (fd >= 0 && ::close(fd) != 0) ThrowSystemError("Cannot write file", path, errno);
+}
+
+void PutU32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+uint32_t GetU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+}  // namespace qv

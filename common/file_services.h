@@ -1,0 +1,42 @@
+#pragma once
+// File services shared by the editor and the player.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// How DeleteFolderTree reaches the outside world; tests replace both.
+struct DeleteFolderHooks {
+    // Shows "Could NOT delete " + path for a file that stays.
+    std::function<void(const std::string& message)> report;
+    // Removes one non-folder entry; true on success. Default: unlink(2).
+    std::function<bool(const std::string& path)> removeFile;
+};
+
+// Deletes the folder with everything in it. A symbolic link is removed
+// itself, never followed. Each file that cannot be deleted is reported and
+// left (with the folders that hold it); the rest goes on. Always true.
+bool DeleteFolderTree(const std::string& folder, const DeleteFolderHooks& hooks);
+
+// Copies source's bytes to target, replacing target; true on success. The
+// target is replaced only once the copy is complete, and copying a file onto
+// itself leaves it untouched.
+bool ShellCopyFile(const std::string& source, const std::string& target);
+
+// The number of files (not folders) matching a mask such as "dir/*.jpg";
+// the pattern part is matched without regard to case.
+int CountFiles(const std::string& mask);
+
+// Appends folder + name for every entry of the folder that is not a folder,
+// sorted by name with ASCII letters compared without regard to case.
+// `folder` ends in "/".
+void ListFolderFiles(const std::string& folder, std::vector<std::string>& list);
+
+// The program's own output volume: left in the low 16 bits, right in the
+// high 16 bits, 0 silent to 65535 full. Defined by the audio layer.
+void SetWaveVolume(uint32_t volume);
+
+}  // namespace qv

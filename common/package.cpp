@@ -1,0 +1,111 @@
+#include "common/package.h"
+
+#include <unistd.h>
+
+#include "common/container.h"
+#include "common/paths.h"
+#include "common/text_members.h"
+#include "common/work_folders.h"
+
+namespace qv {
+namespace {
+
+void Report(const PackageProgress& progress, int position, const std::string& status) {
+    if (progress) progress(position, status);
+}
+
+}  // namespace
+
+std::string PictureFileName(int n) { return std::to_string(n) + "_Image.jpg"; }
+
+void WritePackage(const PackageContent& content, const std::string& workFolder,
+                  const std::string& packagePath, const PackageProgress& progress,
+                  const DeleteFolderHooks& hooks) {
+    const std::string base = WithTrailingSlash(workFolder);
+    const std::string images = base + "Images/", songs = base + "Songs/";
+    if (PathExists(images)) DeleteFolderTree(images, hooks);
+    EnsurePackageFolders(base);
+
+    Report(progress, 1, "Saving Images...");
+    std::vector<std::string> pictureFiles;
+    for (int n = 1; n <= content.pictureCount; ++n) {
+        pictureFiles.push_back(images + PictureFileName(n));
+        content.writePicture(n, pictureFiles.back());
+    }
+
+    Report(progress, 2, "Saving Songs...");
+    std::vector<std::string> songTargets;
+    for (const std::string& song : content.songs) {
+        songTargets.push_back(songs + BareFileName(song));
+        if (song != songTargets.back()) ShellCopyFile(song, songTargets.back());
+    }
+
+    Report(progress, 3, "");
+    WriteTextLines(base + kTransitionsFile, content.effectLines);
+    WriteTextLines(base + kPreferencesFile, PreferenceLines(content.preferences));
+
+    Report(progress, 4, "Saving Slideshow...");
+    std::vector<std::string> members;
+    PackFiles(pictureFiles, base + kImageContainer);
+    members.push_back(base + kImageContainer);
+    if (!songTargets.empty()) {
+        PackFiles(songTargets, base + kSongContainer);
+        members.push_back(base + kSongContainer);
+    }
+    members.push_back(base + kTransitionsFile);
+    members.push_back(base + kPreferencesFile);
+
+    Report(progress, 5, "");
+    PackFiles(members, packagePath);
+    ::unlink((base + kImageContainer).c_str());
+    ::unlink((base + kSongContainer).c_str());
+}
+
+void UnpackPackage(const std::string& packagePath, const std::string& workFolder) {
+    EnsurePackageFolders(workFolder);
+    UnpackFiles(packagePath, workFolder);
+}
+
+std::vector<std::string> UnpackPackagePictures(const std::string& workFolder) {
+    const std::string base = WithTrailingSlash(workFolder);
+    const std::string images = base + "Images/";
+    UnpackFiles(base + kImageContainer, images);
+    ::unlink((base + kImageContainer).c_str());
+    std::vector<std::string> pictures;
+    const int count = CountFiles(images + "*.jpg");
+    for (int n = 1; n <= count; ++n) {
+        std::string path = images + PictureFileName(n);
+        if (PathExists(path)) pictures.push_back(path);
+    }
+    return pictures;
+}
+
+std::vector<std::string> UnpackPackageSongs(const std::string& workFolder) {
+    const std::string base = WithTrailingSlash(workFolder);
+    std::vector<std::string> songs;
+    if (!PathExists(base + kSongContainer)) return songs;
+    UnpackFiles(base + kSongContainer, base + "Songs/");
+    ::unlink((base + kSongContainer).c_str());
+    ListFolderFiles(base + "Songs/", songs);
+    return songs;
+}
+
+std::vector<std::string> ReadEffectLines(const std::string& workFolder) {
+    return ReadTextLines(WithTrailingSlash(workFolder) + kTransitionsFile);
+}
+
+PlaybackPreferences ReadPreferences(const std::string& workFolder) {
+    return ParsePreferenceLines(ReadTextLines(WithTrailingSlash(workFolder) + kPreferencesFile));
+}
+
+SlideshowPackage ReadPackage(const std::string& packagePath, const std::string& workFolder) {
+    SlideshowPackage package;
+    UnpackPackage(packagePath, workFolder);
+    package.pictures = UnpackPackagePictures(workFolder);
+    package.songs = UnpackPackageSongs(workFolder);
+    package.effectLines = ReadEffectLines(workFolder);
+    package.preferences = ReadPreferences(workFolder);
+    return package;
+}
+
+}  // namespace qv

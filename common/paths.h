@@ -1,0 +1,16 @@
+#pragma once
+// Small path helpers; "/" is the only path delimiter.
+
+#include <string>
+
+namespace qv {
+
+// The last path component ("a/b/c.jpg" -> "c.jpg"; a bare name stays as it is).
+std::string BareFileName(const std::string& path);
+// The path with exactly one "/" at the end.
+std::string WithTrailingSlash(const std::string& folder);
+// True when a file, folder or link of that name exists (links not followed).
+bool PathExists(const std::string& path);
+bool IsFolder(const std::string& path);
+
+}  // namespace qv

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""qvtool against containers and packages framed here with Python's own zlib."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+QVTOOL = sys.argv[1]
+
+
+def container(entries):
+    out = struct.pack("<I", len(entries))
+    for name, data in entries:
+        out += struct.pack("<I", len(name)) + name + struct.pack("<I", len(data))
+        out += zlib.compress(data, 9)
+    return out
+
+
+def run(*args, ok=True):
+    p = subprocess.run([QVTOOL, *args], capture_output=True, text=True)
+    if ok and p.returncode != 0:
+        sys.exit(f"qvtool {args[0]} failed: {p.stderr}")
+    if not ok and (p.returncode != 1 or len(p.stderr.strip().splitlines()) != 1):
+        sys.exit(f"qvtool {args[0]} should fail with one line, got {p.returncode}: {p.stderr!r}")
+    return p.stdout
+
+
+def check(cond, what):
+    if not cond:
+        sys.exit("FAILED: " + what)
+
+
+with tempfile.TemporaryDirectory() as d:
+    env_root = os.path.join(d, "root")
+    os.environ["QUORVANE_ROOT"] = env_root
+    files = [(b"a.txt", b"abc"), (b"empty", b""), (b"big.bin", os.urandom(100000))]
+    cpath = os.path.join(d, "c.qvt")
+    open(cpath, "wb").write(container(files))
+
+    check(run("list", cpath) == "a.txt\t3\nempty\t0\nbig.bin\t100000\n", "list")
+    out = os.path.join(d, "out")
+    os.mkdir(out)
+    run("unpack", cpath, out)
+    for name, data in files:
+        check(open(os.path.join(out, name.decode()), "rb").read() == data, "unpack " + name.decode())
+
+    # pack writes exactly what Python's level-9 framing gives
+    packed = os.path.join(d, "p.qvt")
+    run("pack", packed, *[os.path.join(out, n.decode()) for n, _ in files])
+    check(open(packed, "rb").read() == container(files), "pack byte-exact")
+
+    images = container([(b"1_Image.jpg", b"one"), (b"2_Image.jpg", b"two")])
+    songs = container([(b"b song.mp3", b"x"), (b"A song.wav", b"y")])
+    package = container([
+        (b"CompImage.qvt", images), (b"CompSong.qvt", songs),
+        (b"Transitions.txt", b"7. Wipe Right to Left\r\n1. Cross Fade\r\n"),
+        (b"Preferences.txt", b"5\r\n2500\r\n255\r\n1\r\n2\r\n300\r\n"),
+    ])
+    ppath = os.path.join(d, "show.qv2")
+    open(ppath, "wb").write(package)
+    expected = ("pictures: 2\nsong: A song.wav\nsong: b song.mp3\n"
+                "effect: 7. Wipe Right to Left\neffect: 1. Cross Fade\n"
+                "view time: 5\nduration: 2500\nbackground: 255\nrandom effect: 1\nreplay: 0\nvolume: 200\n")
+    got = run("show", ppath)
+    check(got == expected, "show:\n" + got)
+    check(os.listdir(env_root) == [], "show leaves no temporary folder behind")
+
+    run("list", os.path.join(d, "missing.qvt"), ok=False)
+    open(os.path.join(d, "bad.qvt"), "wb").write(container([(b"../x", b"evil")]))
+    run("unpack", os.path.join(d, "bad.qvt"), out, ok=False)
+    check(not os.path.exists(os.path.join(d, "x")), "no escape")
+    run("show", cpath, ok=False)
+    run("pack", ok=False)
+
+print("qvtool: all checks passed")

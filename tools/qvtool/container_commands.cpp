@@ -1,0 +1,69 @@
+// qvtool pack / unpack / list / show.
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "common/container.h"
+#include "common/file_services.h"
+#include "common/package.h"
+#include "common/work_folders.h"
+#include "tools/qvtool/commands.h"
+
+namespace qv::tool {
+namespace {
+
+// A private, empty folder below the work-folder root, deleted on scope exit.
+class TemporaryWorkFolder {
+public:
+    TemporaryWorkFolder() {
+        std::string pattern = WorkRoot() + "qvtool-XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
+        path_ = pattern + "/";
+    }
+    ~TemporaryWorkFolder() { DeleteFolderTree(path_, {}); }
+    TemporaryWorkFolder(const TemporaryWorkFolder&) = delete;
+    TemporaryWorkFolder& operator=(const TemporaryWorkFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+void Pack(const Args& args) {
+    if (args.size() < 2) UsageError("pack");
+    PackFiles(Args(args.begin() + 1, args.end()), args[0]);
+}
+
+void Unpack(const Args& args) {
+    if (args.size() != 2) UsageError("unpack");
+    UnpackFiles(args[0], args[1]);
+}
+
+void List(const Args& args) {
+    if (args.size() != 1) UsageError("list");
+    for (const ContainerEntry& e : ListContainer(args[0]))
+        std::printf("%s\t%u\n", e.name.c_str(), e.size);
+}
+
+void Show(const Args& args) {
+    if (args.size() != 1) UsageError("show");
+    TemporaryWorkFolder work;
+    SlideshowPackage package = ReadPackage(args[0], work.Path());
+    std::printf("pictures: %zu\n", package.pictures.size());
+    for (const std::string& song : package.songs)
+        std::printf("song: %s\n", song.substr(song.rfind('/') + 1).c_str());
+    for (const std::string& line : package.effectLines) std::printf("effect: %s\n", line.c_str());
+    const PlaybackPreferences& p = package.preferences;
+    std::printf("view time: %d\n", p.viewTime);
+    std::printf("duration: %d\n", p.duration);
+    std::printf("background: %d\n", p.background);
+    std::printf("random effect: %d\n", p.randomEffect ? 1 : 0);
+    std::printf("replay: %d\n", p.replay ? 1 : 0);
+    std::printf("volume: %d\n", p.volume);
+}
+
+}  // namespace qv::tool
