@@ -1,0 +1,200 @@
+// The loader: reads the file, decides its format (content first, extension
+// second) and hands it to one decoder; failures become the placeholder.
+
+#include "platform/imaging/loader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/imaging/decoders.h"
+#include "platform/imaging/operations.h"
+
+namespace qv::imaging {
+namespace detail {
+
+void CheckSize(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
+    if (!SizeAllowed(width, height, limits))
+        throw DecodeError("picture size not allowed: " + std::to_string(width) + " x " +
+                          std::to_string(height));
+}
+
+int DpiFromPerMetre(double per_metre) {
+    if (!(per_metre > 0) || per_metre > 1e9) return 0;
+    const double dpi = std::round(per_metre * 0.0254);
+    return dpi >= 1 && dpi <= 65535 ? static_cast<int>(dpi) : 0;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::Pictures;
+using detail::Source;
+using Decoder = void (*)(const Source&, Pictures&);
+
+struct Format {
+    const char* name;
+    Decoder decode;
+};
+
+const Format kJpeg{"jpeg", detail::DecodeJpeg};
+const Format kPng{"png", detail::DecodePng};
+const Format kJpeg2000{"jpeg2000", detail::DecodeJpeg2000};
+const Format kTiff{"tiff", detail::DecodeTiff};
+const Format kGif{"gif", detail::DecodeGif};
+const Format kRaw{"raw", detail::DecodeRaw};
+const Format kBmp{"bmp", detail::DecodeBmp};
+const Format kIco{"ico", detail::DecodeIco};
+const Format kCur{"cur", detail::DecodeIco};
+const Format kPcx{"pcx", detail::DecodePcx};
+const Format kDcx{"dcx", detail::DecodeDcx};
+const Format kTga{"tga", detail::DecodeTga};
+const Format kPnm{"pnm", detail::DecodePnm};
+const Format kWbmp{"wbmp", detail::DecodeWbmp};
+const Format kPsd{"psd", detail::DecodePsd};
+
+struct Extension {
+    const char* ext;
+    const Format* format;
+};
+
+const Extension kExtensions[] = {
+    {"jpg", &kJpeg},  {"jpeg", &kJpeg},     {"jpe", &kJpeg},      {"jif", &kJpeg},
+    {"png", &kPng},   {"jp2", &kJpeg2000},  {"j2k", &kJpeg2000},  {"jpc", &kJpeg2000},
+    {"j2c", &kJpeg2000}, {"tif", &kTiff},   {"tiff", &kTiff},     {"fax", &kTiff},
+    {"g3n", &kTiff},  {"g3f", &kTiff},      {"xif", &kTiff},      {"gif", &kGif},
+    {"crw", &kRaw},   {"cr2", &kRaw},       {"nef", &kRaw},       {"raw", &kRaw},
+    {"pef", &kRaw},   {"raf", &kRaw},       {"x3f", &kRaw},       {"bay", &kRaw},
+    {"orf", &kRaw},   {"srf", &kRaw},       {"mrw", &kRaw},       {"dcr", &kRaw},
+    {"sr2", &kRaw},   {"dng", &kRaw},       {"bmp", &kBmp},       {"dib", &kBmp},
+    {"rle", &kBmp},   {"ico", &kIco},       {"cur", &kCur},       {"pcx", &kPcx},
+    {"dcx", &kDcx},   {"tga", &kTga},       {"targa", &kTga},     {"vda", &kTga},
+    {"icb", &kTga},   {"vst", &kTga},       {"pix", &kTga},       {"pxm", &kPnm},
+    {"ppm", &kPnm},   {"pgm", &kPnm},       {"pbm", &kPnm},       {"pnm", &kPnm},
+    {"wbmp", &kWbmp}, {"psd", &kPsd},
+};
+
+const Format* ByExtension(const std::string& ext) {
+    for (const Extension& e : kExtensions)
+        if (ext == e.ext) return e.format;
+    return nullptr;
+}
+
+bool StartsWith(const std::uint8_t* data, std::size_t size, const char* magic, std::size_t n) {
+    return size >= n && std::memcmp(data, magic, n) == 0;
+}
+
+bool IsSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Signatures that no other kind of file starts with.
+const Format* ByStrongSignature(const std::uint8_t* d, std::size_t n, const std::string& ext) {
+    if (StartsWith(d, n, "\xFF\xD8\xFF", 3)) return &kJpeg;
+    if (StartsWith(d, n, "\x89PNG\r\n\x1A\n", 8)) return &kPng;
+    if (StartsWith(d, n, "\0\0\0\x0CjP  \r\n\x87\n", 12)) return &kJpeg2000;
+    if (StartsWith(d, n, "\xFF\x4F\xFF\x51", 4)) return &kJpeg2000;
+    if (StartsWith(d, n, "GIF87a", 6) || StartsWith(d, n, "GIF89a", 6)) return &kGif;
+    // Camera raw files of their own kinds.
+    if ((n >= 14 && std::memcmp(d + 6, "HEAPCCDR", 8) == 0) || StartsWith(d, n, "FUJIFILM", 8) ||
+        StartsWith(d, n, "\0MRM", 4) || StartsWith(d, n, "FOVb", 4) ||
+        StartsWith(d, n, "IIRO", 4) || StartsWith(d, n, "IIRS", 4) ||
+        StartsWith(d, n, "MMOR", 4) || StartsWith(d, n, "IIU\0", 4))
+        return &kRaw;
+    // Most camera raw formats are TIFF files: the extension tells them apart.
+    if (StartsWith(d, n, "II*\0", 4) || StartsWith(d, n, "MM\0*", 4) ||
+        StartsWith(d, n, "II+\0", 4) || StartsWith(d, n, "MM\0+", 4))
+        return ByExtension(ext) == &kRaw ? &kRaw : &kTiff;
+    if (StartsWith(d, n, "8BPS", 4)) return &kPsd;
+    if (StartsWith(d, n, "\xB1\x68\xDE\x3A", 4)) return &kDcx;
+    if (StartsWith(d, n, "BM", 2) && n >= 18) return &kBmp;
+    if (n >= 3 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6' && IsSpace(d[2])) return &kPnm;
+    if (n >= 18 && std::memcmp(d + n - 18, "TRUEVISION-XFILE.\0", 18) == 0) return &kTga;
+    return nullptr;
+}
+
+// Signatures short enough that another format's file could start with them:
+// tried after the extensions of the formats without any signature.
+const Format* ByWeakSignature(const std::uint8_t* d, std::size_t n) {
+    if (n >= 6 && d[0] == 0 && d[1] == 0 && (d[2] == 1 || d[2] == 2) && d[3] == 0 &&
+        (d[4] | d[5]) != 0)
+        return d[2] == 1 ? &kIco : &kCur;
+    if (n >= 128 && d[0] == 0x0A && (d[1] <= 5 && d[1] != 1) && d[2] <= 1 &&
+        (d[3] == 1 || d[3] == 2 || d[3] == 4 || d[3] == 8))
+        return &kPcx;
+    return nullptr;
+}
+
+std::string LowerExtension(const std::string& name) {
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+const Format* Identify(const std::uint8_t* d, std::size_t n, const std::string& ext) {
+    if (const Format* f = ByStrongSignature(d, n, ext)) return f;
+    const Format* by_ext = ByExtension(ext);
+    if (by_ext == &kTga || by_ext == &kWbmp || by_ext == &kRaw) return by_ext;
+    if (const Format* f = ByWeakSignature(d, n)) return f;
+    return by_ext;
+}
+
+// Files above this size are not pictures we could show (a 200-megapixel
+// picture uncompressed at 16 bits per channel is 1.2 GB).
+constexpr std::size_t kMaxFileSize = std::size_t(2) << 30;
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file) return false;
+    struct stat st;
+    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        std::size_t(st.st_size) > kMaxFileSize)
+        return false;
+    bytes.resize(std::size_t(st.st_size));
+    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+}
+
+}  // namespace
+
+std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std::size_t size,
+                                                  const std::string& name,
+                                                  const DecodeLimits& limits) {
+    static const std::uint8_t kNothing = 0;
+    if (data == nullptr) data = &kNothing, size = 0;
+    const std::string ext = LowerExtension(name);
+    const Format* format = Identify(data, size, ext);
+    std::vector<LoadedPicture> pictures;
+    if (format == nullptr) return pictures;
+    const Source src{data, size, ext, limits};
+    try {
+        format->decode(src, pictures);
+        if (!pictures.empty()) {
+            for (LoadedPicture& p : pictures) p.format = format->name;
+            return pictures;
+        }
+    } catch (const std::exception&) {
+        // Damaged: the pages decoded so far stay, the placeholder follows.
+    }
+    LoadedPicture placeholder;
+    placeholder.picture = PlaceholderPicture();
+    placeholder.format = format->name;
+    placeholder.placeholder = true;
+    pictures.push_back(std::move(placeholder));
+    return pictures;
+}
+
+std::vector<LoadedPicture> LoadPictures(const std::string& path, const DecodeLimits& limits) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFile(path, bytes)) return {};
+    return LoadPicturesFromMemory(bytes.data(), bytes.size(), path, limits);
+}
+
+}  // namespace qv::imaging
