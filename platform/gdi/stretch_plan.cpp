@@ -1,0 +1,123 @@
+#include "platform/gdi/stretch_plan.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qv::gdi::detail {
+
+namespace {
+
+using i128 = __int128;
+
+// Division rounding toward minus infinity / plus infinity (den > 0).
+i128 FloorDiv(i128 num, i128 den) { return num >= 0 ? num / den : -((-num + den - 1) / den); }
+i128 CeilDiv(i128 num, i128 den) { return -FloorDiv(-num, den); }
+
+}  // namespace
+
+void AxisPlan::ShiftSource(int origin) {
+    for (int& f : first) f -= origin;
+    source_begin -= origin;
+    source_end -= origin;
+}
+
+AxisPlan PlanAxis(int d, int dlen, int s, int slen, int source_size, int lo, int hi) {
+    AxisPlan plan;
+    if (dlen == 0 || slen <= 0) return plan;
+    const i128 m = dlen > 0 ? i128{dlen} : -i128{dlen};
+    const i128 n = slen;
+    // The clipped source, relative to s: samples [c0, c1).
+    const i128 c0 = std::max<i128>(0, -i128{s});
+    const i128 c1 = std::min<i128>(n, i128{source_size} - s);
+    if (c1 <= c0) return plan;
+
+    // Sample k is drawn when its centre maps into the clipped source:
+    // 2m * c0 <= (2k + 1) * n < 2m * c1. Intersect with the planned coordinates.
+    i128 k_begin = std::max<i128>(0, CeilDiv(2 * m * c0 - n, 2 * n));
+    i128 k_end = std::min<i128>(m, CeilDiv(2 * m * c1 - n, 2 * n));
+    if (dlen > 0) {
+        k_begin = std::max<i128>(k_begin, i128{lo} - d);
+        k_end = std::min<i128>(k_end, i128{hi} - d);
+    } else {
+        k_begin = std::max<i128>(k_begin, i128{d} - hi + 1);
+        k_end = std::min<i128>(k_end, i128{d} - lo + 1);
+    }
+    if (k_end <= k_begin) return plan;
+
+    plan.reversed = dlen < 0;
+    plan.kind = m == n ? PlanKind::Copy : (m > n ? PlanKind::TwoTap : PlanKind::General);
+    const int size = static_cast<int>(k_end - k_begin);
+    if (dlen > 0) {
+        plan.out_begin = static_cast<int>(d + k_begin);
+    } else {
+        plan.out_begin = static_cast<int>(d - (k_end - 1));
+    }
+    plan.out_end = plan.out_begin + size;
+    plan.first.resize(size);
+    plan.count.resize(size);
+    plan.weight_at.resize(size);
+    plan.weights.reserve(static_cast<std::size_t>(size) * (plan.kind == PlanKind::General ? 3 : 2));
+    plan.source_begin = static_cast<int>(s + c1);
+    plan.source_end = static_cast<int>(s + c0);
+
+    for (int o = 0; o < size; ++o) {
+        const i128 k = dlen > 0 ? k_begin + o : k_end - 1 - o;
+        plan.weight_at[o] = static_cast<int>(plan.weights.size());
+        i128 index = 0;
+        int taps = 0;
+        if (plan.kind == PlanKind::Copy) {
+            index = k;
+            taps = 1;
+            plan.weights.push_back(kWeightOne);
+        } else if (plan.kind == PlanKind::TwoTap) {
+            // Position u = ((2k + 1) n - m) / 2m, clamped to [c0, c1 - 1].
+            const i128 num = (2 * k + 1) * n - m;
+            const i128 den = 2 * m;
+            i128 rem = 0;
+            if (num <= c0 * den) {
+                index = c0;
+            } else {
+                index = num / den;
+                rem = num % den;
+                if (index >= c1 - 1) {
+                    index = c1 - 1;
+                    rem = 0;
+                }
+            }
+            const auto w1 = static_cast<std::int32_t>((rem * kWeightOne + den / 2) / den);
+            plan.weights.push_back(kWeightOne - w1);
+            plan.weights.push_back(w1);
+            taps = w1 == 0 ? 1 : 2;
+        } else {
+            // The interval [k n, (k + 1) n) in units of 1/m source samples,
+            // clipped; each sample i covers [i m, (i + 1) m).
+            const i128 lo_u = std::max<i128>(k * n, c0 * m);
+            const i128 hi_u = std::min<i128>((k + 1) * n, c1 * m);
+            const i128 total = hi_u - lo_u;
+            index = lo_u / m;
+            const i128 last = (hi_u - 1) / m;
+            std::int32_t sum = 0;
+            const std::size_t start = plan.weights.size();
+            std::size_t largest = start;
+            for (i128 i = index; i <= last; ++i) {
+                const i128 cover = std::min<i128>(hi_u, (i + 1) * m) - std::max<i128>(lo_u, i * m);
+                const auto w = static_cast<std::int32_t>((cover * kWeightOne + total / 2) / total);
+                if (plan.weights.size() > start && w > plan.weights[largest]) {
+                    largest = plan.weights.size();
+                }
+                plan.weights.push_back(w);
+                sum += w;
+                ++taps;
+            }
+            plan.weights[largest] += kWeightOne - sum;  // exact total of one
+        }
+        plan.first[o] = static_cast<int>(s + index);
+        plan.count[o] = taps;
+        plan.max_taps = std::max(plan.max_taps, taps);
+        plan.source_begin = std::min(plan.source_begin, plan.first[o]);
+        plan.source_end = std::max(plan.source_end, plan.first[o] + taps);
+    }
+    return plan;
+}
+
+}  // namespace qv::gdi::detail
