@@ -30,17 +30,22 @@ uint32_t Voice::PositionMs() const {
     return std::min(lengthMs_, FramesToMs(RenderedFrames(), outputRate_));
 }
 
+void Voice::Drain() {
+    drained_ = true;
+    // SDL's resampler holds back the last few milliseconds even when flushed:
+    // push them out with silence, then stop at the song's true end.
+    endFrame_ = decodedFrames_ * outputRate_ / decoder_->Rate();
+    std::fill(scratch_.begin(), scratch_.end(), 0.0f);
+    for (size_t padded = 0; padded < static_cast<size_t>(decoder_->Rate()) / 10; padded += kDecodeFrames)
+        SDL_AudioStreamPut(stream_, scratch_.data(), static_cast<int>(scratch_.size() * sizeof(float)));
+    SDL_AudioStreamFlush(stream_);
+}
+
 bool Voice::Refill() {
     size_t got = decoder_->Read(scratch_.data(), kDecodeFrames);
-    if (got == 0) {
-        SDL_AudioStreamFlush(stream_);
-        return false;
-    }
     const int bytes = static_cast<int>(got * decoder_->Channels() * sizeof(float));
-    if (SDL_AudioStreamPut(stream_, scratch_.data(), bytes) != 0) {
-        SDL_AudioStreamFlush(stream_);
-        return false;
-    }
+    if (got == 0 || SDL_AudioStreamPut(stream_, scratch_.data(), bytes) != 0) return false;
+    decodedFrames_ += got;
     return true;
 }
 
@@ -54,7 +59,11 @@ size_t Voice::Render(float* out, size_t frames) {
             continue;
         }
         if (got < 0 || drained_) break;
-        if (!Refill()) drained_ = true;
+        if (!Refill()) Drain();
+    }
+    if (drained_) {
+        uint64_t before = rendered_.load(std::memory_order_relaxed);
+        done = static_cast<size_t>(std::min<uint64_t>(done, endFrame_ > before ? endFrame_ - before : 0));
     }
     ApplyWaveVolume(out, done);
     rendered_.fetch_add(done, std::memory_order_release);

@@ -36,13 +36,16 @@ public:
 
 private:
     bool Refill();
+    void Drain();
 
     std::unique_ptr<SoundDecoder> decoder_;
     _SDL_AudioStream* stream_ = nullptr;
     int outputRate_;
     uint32_t lengthMs_;
     std::vector<float> scratch_;
-    bool drained_ = false;  // decoder exhausted and the converter flushed
+    uint64_t decodedFrames_ = 0;  // at the song's rate
+    bool drained_ = false;        // decoder exhausted and the converter flushed
+    uint64_t endFrame_ = 0;       // at the output rate, once drained
     std::atomic<uint64_t> rendered_{0};
     std::atomic<bool> finished_{false};
 };
