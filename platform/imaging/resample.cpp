@@ -1,13 +1,15 @@
-// Resampling. Lanczos-3 is separable with precomputed integer weights: a
-// vertical pass, whose inner loop runs along a row and vectorises; then the
-// horizontal pass is done as a vertical pass on the transposed intermediate,
-// so it vectorises the same way.
+// Resampling. Lanczos-3 is separable with precomputed integer weights; both
+// passes run the same row filter, whose inner loop works on 16 bytes at once.
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/imaging/operations.h"
 
@@ -69,56 +71,65 @@ Kernel MakeKernel(int in_size, int out_size) {
     return k;
 }
 
-// out row i = sum over taps t of weight * in row (start + t), every byte of
-// the row alike. Rows are row_bytes long.
-void VerticalPass(const std::uint8_t* in, std::size_t in_stride, int row_bytes, const Kernel& k,
-                  std::uint8_t* out, std::size_t out_stride) {
-    constexpr int kBlock = 2048;  // the accumulators stay in the first-level cache
-    alignas(64) std::int32_t acc[kBlock];
-    const int rows = static_cast<int>(k.start.size());
-    for (int i = 0; i < rows; ++i) {
-        const std::int16_t* w = &k.weights[std::size_t(i) * k.taps];
-        const std::uint8_t* first = in + std::size_t(k.start[i]) * in_stride;
-        const int n = k.count[i];
-        std::uint8_t* o = out + std::size_t(i) * out_stride;
-        for (int xb = 0; xb < row_bytes; xb += kBlock) {
-            const int len = std::min(kBlock, row_bytes - xb);
-            for (int x = 0; x < len; ++x) acc[x] = 1 << (kPrecision - 1);
-            for (int t = 0; t < n; ++t) {
-                const std::int16_t wt = w[t];
-                const std::uint8_t* r = first + std::size_t(t) * in_stride + xb;
-                for (int x = 0; x < len; ++x)
-                    acc[x] += std::int32_t(std::int16_t(r[x])) * std::int32_t(wt);
-            }
-            for (int x = 0; x < len; ++x) {
-                const std::int32_t v = acc[x] >> kPrecision;
-                o[xb + x] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
-            }
+// One output row: acc = sum over taps t of weight[t] * row t, for 16 bytes at
+// a time, the accumulators in registers for all taps. SSE2 is part of
+// baseline x86-64: taps go in pairs through pmaddwd (two products and their
+// sum per 32-bit lane).
+#if defined(__SSE2__)
+void FilterRow(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int n,
+               int row_bytes, std::uint8_t* o) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(1 << (kPrecision - 1));
+    int x = 0;
+    for (; x + 16 <= row_bytes; x += 16) {
+        __m128i a0 = round, a1 = round, a2 = round, a3 = round;
+        const std::uint8_t* r = first + x;
+        int t = 0;
+        for (; t + 2 <= n; t += 2, r += 2 * stride) {
+            const __m128i wp = _mm_set1_epi32(int(std::uint16_t(w[t])) | int(std::uint32_t(std::uint16_t(w[t + 1])) << 16));
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + stride));
+            const __m128i lo = _mm_unpacklo_epi8(p, q), hi = _mm_unpackhi_epi8(p, q);
+            a0 = _mm_add_epi32(a0, _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), wp));
+            a1 = _mm_add_epi32(a1, _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), wp));
+            a2 = _mm_add_epi32(a2, _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), wp));
+            a3 = _mm_add_epi32(a3, _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), wp));
         }
+        if (t < n) {
+            const __m128i wp = _mm_set1_epi32(int(std::uint16_t(w[t])));
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+            const __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+            a0 = _mm_add_epi32(a0, _mm_madd_epi16(_mm_unpacklo_epi16(lo, zero), wp));
+            a1 = _mm_add_epi32(a1, _mm_madd_epi16(_mm_unpackhi_epi16(lo, zero), wp));
+            a2 = _mm_add_epi32(a2, _mm_madd_epi16(_mm_unpacklo_epi16(hi, zero), wp));
+            a3 = _mm_add_epi32(a3, _mm_madd_epi16(_mm_unpackhi_epi16(hi, zero), wp));
+        }
+        a0 = _mm_srai_epi32(a0, kPrecision);
+        a1 = _mm_srai_epi32(a1, kPrecision);
+        a2 = _mm_srai_epi32(a2, kPrecision);
+        a3 = _mm_srai_epi32(a3, kPrecision);
+        // Saturating packs clamp to 0..255.
+        const __m128i v = _mm_packus_epi16(_mm_packs_epi32(a0, a1), _mm_packs_epi32(a2, a3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x), v);
+    }
+    for (; x < row_bytes; ++x) {
+        std::int32_t acc = 1 << (kPrecision - 1);
+        for (int t = 0; t < n; ++t) acc += std::int32_t(first[std::size_t(t) * stride + x]) * w[t];
+        const std::int32_t v = acc >> kPrecision;
+        o[x] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
     }
 }
-
-// Pixel (x, y) of a rows x cols buffer of 3-byte pixels goes to (y, x) of a
-// cols x rows buffer.
-void Transpose(const std::uint8_t* in, std::size_t in_stride, int cols, int rows,
-               std::uint8_t* out, std::size_t out_stride) {
-    constexpr int kTile = 32;
-    for (int ty = 0; ty < rows; ty += kTile) {
-        const int y_end = std::min(rows, ty + kTile);
-        for (int tx = 0; tx < cols; tx += kTile) {
-            const int x_end = std::min(cols, tx + kTile);
-            for (int x = tx; x < x_end; ++x) {
-                std::uint8_t* d = out + std::size_t(x) * out_stride;
-                for (int y = ty; y < y_end; ++y) {
-                    const std::uint8_t* s = in + std::size_t(y) * in_stride + 3 * std::size_t(x);
-                    d[3 * y] = s[0];
-                    d[3 * y + 1] = s[1];
-                    d[3 * y + 2] = s[2];
-                }
-            }
-        }
+#else
+void FilterRow(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int n,
+               int row_bytes, std::uint8_t* o) {
+    for (int x = 0; x < row_bytes; ++x) {
+        std::int32_t acc = 1 << (kPrecision - 1);
+        for (int t = 0; t < n; ++t) acc += std::int32_t(first[std::size_t(t) * stride + x]) * w[t];
+        const std::int32_t v = acc >> kPrecision;
+        o[x] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
     }
 }
+#endif
 
 Picture ResampleNearest(const Picture& src, int width, int height) {
     Picture dst(width, height);
@@ -140,33 +151,58 @@ Picture ResampleNearest(const Picture& src, int width, int height) {
     return dst;
 }
 
+// Works in strips of kStrip output rows, so that everything between the
+// source and the result stays in the second-level cache: the vertical pass
+// makes the strip's rows at the source width; the strip is turned so that
+// each source column becomes kStrip * 3 contiguous bytes; the horizontal pass
+// is then the same row filter run along the columns; the result is put back
+// into the strip's rows of the picture.
 Picture ResampleLanczos(const Picture& src, int width, int height) {
+    constexpr int kStrip = 16;
+    constexpr int kColumnBytes = kStrip * 3;
     const int W = src.Width(), H = src.Height();
-    // Vertical pass: W x H -> W x height.
-    std::vector<std::uint8_t> tall;
-    const std::uint8_t* v_out = src.Data();
-    std::size_t v_stride = std::size_t(src.Stride());
-    if (height != H) {
-        tall.resize(std::size_t(W) * 3 * height);
-        VerticalPass(src.Data(), src.Stride(), W * 3, MakeKernel(H, height), tall.data(),
-                     std::size_t(W) * 3);
-        v_out = tall.data();
-        v_stride = std::size_t(W) * 3;
-    }
+    const std::size_t row_bytes = std::size_t(W) * 3;
+    const Kernel ky = height != H ? MakeKernel(H, height) : Kernel{};
+    const Kernel kx = width != W ? MakeKernel(W, width) : Kernel{};
     Picture dst(width, height);
-    if (width == W) {
-        for (int y = 0; y < height; ++y)
-            std::memcpy(dst.Row(y), v_out + y * v_stride, std::size_t(W) * 3);
-        return dst;
+    std::vector<std::uint8_t> rows(kStrip * row_bytes);
+    std::vector<std::uint8_t> columns(std::size_t(W) * kColumnBytes);
+    std::vector<std::uint8_t> narrow(std::size_t(width) * kColumnBytes);
+    for (int y0 = 0; y0 < height; y0 += kStrip) {
+        const int n = std::min(kStrip, height - y0);
+        for (int r = 0; r < n; ++r) {
+            std::uint8_t* out = width == W ? dst.Row(y0 + r) : &rows[r * row_bytes];
+            const int y = y0 + r;
+            if (height != H)
+                FilterRow(src.Row(ky.start[y]), src.Stride(), &ky.weights[std::size_t(y) * ky.taps],
+                          ky.count[y], static_cast<int>(row_bytes), out);
+            else
+                std::memcpy(out, src.Row(y), row_bytes);
+        }
+        if (width == W) continue;
+        for (int r = 0; r < n; ++r) {
+            const std::uint8_t* s = &rows[r * row_bytes];
+            std::uint8_t* d = &columns[3 * r];
+            for (int x = 0; x < W; ++x, s += 3, d += kColumnBytes) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+        for (int x = 0; x < width; ++x)
+            FilterRow(&columns[std::size_t(kx.start[x]) * kColumnBytes], kColumnBytes,
+                      &kx.weights[std::size_t(x) * kx.taps], kx.count[x], kColumnBytes,
+                      &narrow[std::size_t(x) * kColumnBytes]);
+        for (int r = 0; r < n; ++r) {
+            const std::uint8_t* s = &narrow[3 * r];
+            std::uint8_t* d = dst.Row(y0 + r);
+            for (int x = 0; x < width; ++x, s += kColumnBytes, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
     }
-    // Horizontal pass on the transposed picture: height x W -> height x width.
-    std::vector<std::uint8_t> turned(std::size_t(W) * 3 * height);
-    Transpose(v_out, v_stride, W, height, turned.data(), std::size_t(height) * 3);
-    std::vector<std::uint8_t> narrowed(std::size_t(width) * 3 * height);
-    VerticalPass(turned.data(), std::size_t(height) * 3, height * 3, MakeKernel(W, width),
-                 narrowed.data(), std::size_t(height) * 3);
-    Transpose(narrowed.data(), std::size_t(height) * 3, height, width, dst.Data(),
-              std::size_t(dst.Stride()));
     return dst;
 }
 
