@@ -23,5 +23,6 @@ void Pack(const Args& args);
 void Unpack(const Args& args);
 void List(const Args& args);
 void Show(const Args& args);
+void Songs(const Args& args);
 
 }  // namespace qv::tool

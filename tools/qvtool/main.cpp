@@ -16,6 +16,7 @@ const Command kCommands[] = {
     {"unpack", "qvtool unpack CONTAINER DIR", Unpack},
     {"list", "qvtool list CONTAINER", List},
     {"show", "qvtool show PACKAGE", Show},
+    {"songs", "qvtool songs FILE...", Songs},
 };
 
 [[noreturn]] void UsageError(const char* commandName) {
