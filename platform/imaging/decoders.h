@@ -36,6 +36,10 @@ int DpiFromPerMetre(double per_metre);
 
 using Pictures = std::vector<LoadedPicture>;
 
+// The limits for the next picture of a file: max_pixels shrunk to what the
+// pictures so far leave of max_total_pixels.
+DecodeLimits RemainingLimits(const Pictures& so_far, const DecodeLimits& limits);
+
 void DecodeJpeg(const Source& src, Pictures& out);
 void DecodePng(const Source& src, Pictures& out);
 void DecodeJpeg2000(const Source& src, Pictures& out);
@@ -51,9 +55,10 @@ void DecodePnm(const Source& src, Pictures& out);
 void DecodeWbmp(const Source& src, Pictures& out);
 void DecodePsd(const Source& src, Pictures& out);
 
-// Decodes one BMP-style image (the part after a BITMAPFILEHEADER, as found in
-// .dib files and icons). For icons, height_is_doubled says the height holds
-// the AND mask too, applied as white behind transparent pixels.
+// Decodes one device-independent bitmap: data starts at its information
+// header. pixel_offset is where its pixels start, 0 for right after the
+// header and the colour table. For an icon image the height counts the
+// transparency mask too; transparent pixels become white.
 LoadedPicture DecodeDib(const std::uint8_t* data, std::size_t size, std::size_t pixel_offset,
                         bool icon, const DecodeLimits& limits);
 

@@ -8,6 +8,9 @@ namespace qv::imaging {
 struct DecodeLimits {
     int max_side = 32768;                 // pixels per side
     std::int64_t max_pixels = 200000000;  // width x height
+    // All pictures of one file together (pages, frames, icon images): an
+    // animation of many frames on a large screen must not exhaust memory.
+    std::int64_t max_total_pixels = 1000000000;
 };
 
 // True when a picture of this size may be decoded.

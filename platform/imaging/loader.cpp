@@ -23,6 +23,15 @@ void CheckSize(std::int64_t width, std::int64_t height, const DecodeLimits& limi
                           std::to_string(height));
 }
 
+DecodeLimits RemainingLimits(const Pictures& so_far, const DecodeLimits& limits) {
+    std::int64_t used = 0;
+    for (const LoadedPicture& p : so_far)
+        used += std::int64_t(p.picture.Width()) * p.picture.Height();
+    DecodeLimits next = limits;
+    next.max_pixels = std::min(limits.max_pixels, limits.max_total_pixels - used);
+    return next;
+}
+
 int DpiFromPerMetre(double per_metre) {
     if (!(per_metre > 0) || per_metre > 1e9) return 0;
     const double dpi = std::round(per_metre * 0.0254);

@@ -1,0 +1,132 @@
+// GIF through giflib, every frame composed as an animation shows it: each
+// frame is drawn over what the previous frames left (after their disposal),
+// transparent pixels let the canvas through, and what no frame has painted
+// is white.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gif_lib.h>
+
+#include "platform/imaging/decoders.h"
+
+namespace qv::imaging::detail {
+namespace {
+
+struct Memory {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos;
+};
+
+int Read(GifFileType* gif, GifByteType* buf, int n) {
+    auto* m = static_cast<Memory*>(gif->UserData);
+    const std::size_t count = std::min<std::size_t>(n < 0 ? 0 : std::size_t(n), m->size - m->pos);
+    std::memcpy(buf, m->data + m->pos, count);
+    m->pos += count;
+    return static_cast<int>(count);
+}
+
+struct Closer {
+    void operator()(GifFileType* gif) const {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+std::string Message(int code) {
+    const char* text = GifErrorString(code);
+    return std::string("GIF: ") + (text ? text : "damaged file");
+}
+
+}  // namespace
+
+void DecodeGif(const Source& src, Pictures& out) {
+    Memory memory{src.data, src.size, 0};
+    int error = 0;
+    std::unique_ptr<GifFileType, Closer> gif(DGifOpen(&memory, Read, &error));
+    if (!gif) throw DecodeError(Message(error));
+    int width = gif->SWidth, height = gif->SHeight;
+
+    Picture canvas, saved;
+    std::vector<GifPixelType> line;
+    GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    struct Area { int left, top, width, height; } previous{0, 0, 0, 0};
+    int previous_disposal = DISPOSAL_UNSPECIFIED;
+
+    for (;;) {
+        GifRecordType record;
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) throw DecodeError(Message(gif->Error));
+        if (record == TERMINATE_RECORD_TYPE) break;
+        if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
+                throw DecodeError(Message(gif->Error));
+            if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] == 4)
+                DGifExtensionToGCB(block[0], block + 1, &gcb);
+            while (block != nullptr)
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
+                    throw DecodeError(Message(gif->Error));
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE) continue;
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) throw DecodeError(Message(gif->Error));
+        const GifImageDesc& desc = gif->Image;
+        const int fl = desc.Left, ft = desc.Top, fw = desc.Width, fh = desc.Height;
+        if (fw <= 0 || fh <= 0) throw DecodeError("GIF: empty frame");
+        if (canvas.Empty()) {
+            // A screen smaller than the first frame (or none) grows to hold it.
+            width = std::max(width, fl + fw);
+            height = std::max(height, ft + fh);
+            CheckSize(width, height, src.limits);
+            canvas.Resize(width, height);
+            canvas.Fill(255, 255, 255);
+        }
+        CheckSize(width, height, RemainingLimits(out, src.limits));
+        CheckSize(fw, fh, src.limits);
+
+        // The previous frame's disposal.
+        if (previous_disposal == DISPOSE_BACKGROUND) {
+            for (int y = std::max(0, previous.top); y < std::min(height, previous.top + previous.height); ++y)
+                for (int x = std::max(0, previous.left); x < std::min(width, previous.left + previous.width); ++x)
+                    std::memset(canvas.Row(y) + 3 * x, 255, 3);
+        } else if (previous_disposal == DISPOSE_PREVIOUS && !saved.Empty()) {
+            canvas = saved;
+        }
+        if (gcb.DisposalMode == DISPOSE_PREVIOUS) saved = canvas;
+
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        line.resize(std::size_t(fw));
+        // Interlaced frames deliver rows in four passes.
+        static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+        const int passes = desc.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const int start = desc.Interlace ? kStart[pass] : 0, step = desc.Interlace ? kStep[pass] : 1;
+            for (int row = start; row < fh; row += step) {
+                if (DGifGetLine(gif.get(), line.data(), fw) == GIF_ERROR)
+                    throw DecodeError(Message(gif->Error));
+                const int y = ft + row;
+                if (y < 0 || y >= height || map == nullptr) continue;
+                std::uint8_t* d = canvas.Row(y);
+                for (int i = 0; i < fw; ++i) {
+                    const int x = fl + i, index = line[i];
+                    if (x >= width || index == gcb.TransparentColor || index >= map->ColorCount) continue;
+                    const GifColorType& c = map->Colors[index];
+                    d[3 * x] = c.Blue, d[3 * x + 1] = c.Green, d[3 * x + 2] = c.Red;
+                }
+            }
+        }
+        LoadedPicture frame;
+        frame.picture = canvas;
+        out.push_back(std::move(frame));
+        previous = {fl, ft, fw, fh};
+        previous_disposal = gcb.DisposalMode;
+        gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    }
+    if (out.empty()) throw DecodeError("GIF: no frames");
+}
+
+}  // namespace qv::imaging::detail

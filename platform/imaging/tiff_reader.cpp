@@ -1,0 +1,125 @@
+// TIFF through libtiff, every page. Each page goes through libtiff's RGBA
+// interface, which knows every photometric interpretation and compression
+// the library was built with; alpha is composited on white.
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <tiffio.h>
+
+#include "platform/imaging/decoders.h"
+
+namespace qv::imaging::detail {
+namespace {
+
+// More pages than any real document; libtiff itself stops at looping pages.
+constexpr int kMaxPages = 10000;
+
+struct Memory {
+    const std::uint8_t* data;
+    toff_t size;
+    toff_t pos;
+    std::string error;
+};
+
+tsize_t Read(thandle_t h, tdata_t buf, tsize_t n) {
+    auto* m = static_cast<Memory*>(h);
+    if (n < 0 || m->pos >= m->size) return 0;
+    const toff_t count = std::min<toff_t>(toff_t(n), m->size - m->pos);
+    std::memcpy(buf, m->data + m->pos, count);
+    m->pos += count;
+    return static_cast<tsize_t>(count);
+}
+tsize_t Write(thandle_t, tdata_t, tsize_t) { return -1; }
+toff_t Seek(thandle_t h, toff_t off, int whence) {
+    auto* m = static_cast<Memory*>(h);
+    toff_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : m->size;
+    if (off > ~toff_t(0) - base) return toff_t(-1);
+    m->pos = base + off;
+    return m->pos;
+}
+int Close(thandle_t) { return 0; }
+toff_t Size(thandle_t h) { return static_cast<Memory*>(h)->size; }
+int Map(thandle_t h, tdata_t* base, toff_t* size) {
+    auto* m = static_cast<Memory*>(h);
+    *base = const_cast<std::uint8_t*>(m->data);
+    *size = m->size;
+    return 1;
+}
+void Unmap(thandle_t, tdata_t, toff_t) {}
+
+int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+    auto* m = static_cast<Memory*>(user);
+    if (m->error.empty()) {
+        char text[256];
+        std::vsnprintf(text, sizeof text, fmt, ap);
+        m->error = std::string(module ? module : "") + ": " + text;
+    }
+    return 1;
+}
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct Closer {
+    void operator()(TIFF* t) const { TIFFClose(t); }
+    void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
+};
+
+void ReadDensity(TIFF* tif, EncoderParams& params) {
+    float x = 0, y = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+    if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) || !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y))
+        return;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    const double factor = unit == RESUNIT_INCH ? 1.0 : unit == RESUNIT_CENTIMETER ? 2.54 : 0.0;
+    const double dx = x * factor + 0.5, dy = y * factor + 0.5;
+    if (dx >= 1 && dy >= 1 && dx <= 65535 && dy <= 65535)
+        params.dpi_x = static_cast<int>(dx), params.dpi_y = static_cast<int>(dy);
+}
+
+}  // namespace
+
+void DecodeTiff(const Source& src, Pictures& out) {
+    Memory memory{src.data, toff_t(src.size), 0, {}};
+    std::unique_ptr<TIFFOpenOptions, Closer> options(TIFFOpenOptionsAlloc());
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &memory);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &memory);
+    // No single allocation inside libtiff beyond a page at the largest size.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(src.limits.max_pixels) * 8 + 65536);
+    std::unique_ptr<TIFF, Closer> tif(TIFFClientOpenExt("memory", "rm", &memory, Read, Write, Seek,
+                                                        Close, Size, Map, Unmap, options.get()));
+    if (!tif) throw DecodeError("TIFF: " + memory.error);
+    int page = 0;
+    do {
+        if (++page > kMaxPages) throw DecodeError("TIFF: too many pages");
+        std::uint32_t width = 0, height = 0;
+        TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+        CheckSize(width, height, RemainingLimits(out, src.limits));
+        char message[1024] = "";
+        if (!TIFFRGBAImageOK(tif.get(), message)) throw DecodeError(std::string("TIFF: ") + message);
+        std::vector<std::uint32_t> raster(std::size_t(width) * height);
+        if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 1))
+            throw DecodeError("TIFF: " + memory.error);
+        LoadedPicture picture;
+        ReadDensity(tif.get(), picture.params);
+        picture.picture.Resize(static_cast<int>(width), static_cast<int>(height));
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const std::uint32_t* s = &raster[std::size_t(y) * width];
+            std::uint8_t* d = picture.picture.Row(static_cast<int>(y));
+            for (std::uint32_t x = 0; x < width; ++x, d += 3) {
+                // Premultiplied by alpha: on white add the uncovered share.
+                const std::uint32_t v = s[x];
+                const int white = 255 - static_cast<int>(TIFFGetA(v));
+                d[0] = static_cast<std::uint8_t>(std::min<int>(255, TIFFGetB(v) + white));
+                d[1] = static_cast<std::uint8_t>(std::min<int>(255, TIFFGetG(v) + white));
+                d[2] = static_cast<std::uint8_t>(std::min<int>(255, TIFFGetR(v) + white));
+            }
+        }
+        out.push_back(std::move(picture));
+    } while (TIFFReadDirectory(tif.get()));
+}
+
+}  // namespace qv::imaging::detail
