@@ -14,11 +14,13 @@ public:
         }
     }
     void SetInterval(uint32_t ms) override {
+        if (ms == interval_) return;
         interval_ = ms;
         Restart();
     }
     uint32_t Interval() const override { return interval_; }
     void SetEnabled(bool enabled) override {
+        if (enabled == enabled_) return;
         enabled_ = enabled;
         Restart();
     }

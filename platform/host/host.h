@@ -12,8 +12,9 @@
 namespace qv::host {
 
 // A window timer: while enabled it calls OnTimer every Interval() ms on the
-// program's one thread. Setting the interval or enabling it (again) restarts
-// the count from now, as window timers do.
+// program's one thread. Setting a different interval, or enabling a disabled
+// timer, restarts the count from now; setting the same value again changes
+// nothing (a watch that keeps enabling a running timer must not reset it).
 class Timer {
 public:
     virtual ~Timer() = default;

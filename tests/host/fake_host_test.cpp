@@ -31,12 +31,17 @@ TEST(FakeHost, RestartingATimerCountsFromNowAndTheClockWraps) {
     t->SetInterval(20);
     t->SetEnabled(true);
     host.Advance(15);
-    t->SetInterval(20);  // restart
-    host.Advance(15);
-    EXPECT_EQ(count, 0);
+    t->SetEnabled(true);  // already enabled: no restart
+    t->SetInterval(20);   // unchanged: no restart
     host.Advance(5);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(host.TickCount(), 19u);  // wrapped past 2^32
+    host.Advance(15);
+    t->SetInterval(25);  // a new interval restarts the count
+    host.Advance(20);
+    EXPECT_EQ(count, 1);
+    host.Advance(5);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(host.TickCount(), 44u);  // wrapped past 2^32
 }
 
 TEST(FakeHost, AHandlerMayDestroyAnotherTimer) {

@@ -1,0 +1,110 @@
+#include "playback/slideshow_run.h"
+
+#include "common/text_members.h"
+#include "transitions/registry.h"
+
+namespace qv::playback {
+
+SlideshowRun::SlideshowRun(RunWindow& window, PictureView& runView, SongControl* songs, host::Host& host,
+                           RunOptions options, RandomGenerator& random)
+    : window_(window),
+      view_(runView),
+      songs_(songs),
+      options_(options),
+      random_(random),
+      timer6_(host.CreateTimer()),
+      timer7_(host.CreateTimer()) {
+    timer6_->SetInterval(2000);
+    timer6_->OnTimer = [this] { Timer6Timer(); };
+    timer7_->SetInterval(10);
+    timer7_->OnTimer = [this] { Timer7Timer(); };
+}
+
+SlideshowRun::~SlideshowRun() {
+    timer6_->SetEnabled(false);
+    timer7_->SetEnabled(false);
+}
+
+void SlideshowRun::ResetCounters() {
+    slideNumber_ = 1;
+    effectPosition_ = 0;
+}
+
+void SlideshowRun::StopMusicIfPlaying() {
+    if (songs_ && songs_->Playing()) songs_->StopSong();
+}
+
+void SlideshowRun::StartRun() {
+    if (window_.PictureCount() == 0) return;
+    window_.EnterRunState();
+    slideNumber_ = 0;
+    effectPosition_ = 0;
+    const int viewTime = window_.ViewTimeSeconds();
+    timer6_->SetInterval(static_cast<uint32_t>(viewTime > 0 ? viewTime : 1) * 1000u);
+    window_.SetPreviewTimersEnabled(false);
+    timer7_->SetEnabled(true);
+    if (options_.musicFirst && songs_) songs_->StartMusic();
+    ShowNextSlide(true);
+    if (!options_.musicFirst && songs_ && Running()) songs_->StartMusic();
+}
+
+int SlideshowRun::EffectAtPosition() const {
+    // An empty list or an entry without a readable number (only an edited
+    // package gives either) brings the slide in without a transition.
+    if (effectPosition_ < 0 || effectPosition_ >= window_.EffectEntryCount()) return fx::ttNone;
+    auto number = EffectNumberOfLine(window_.EffectEntry(effectPosition_));
+    if (!number || *number < 0 || *number > fx::kEffectCount) return fx::ttNone;
+    return *number;
+}
+
+void SlideshowRun::ShowNextSlide(bool advance) {
+    timer6_->SetEnabled(false);
+    if (advance) {
+        const int n = window_.EffectEntryCount();
+        if (window_.RandomEffectOn()) {
+            random_.SeedFromClock();
+            effectPosition_ = random_.Below(n);
+        }
+        effectPosition_ = effectPosition_ == n - 1 ? 0 : effectPosition_ + 1;
+    }
+    ++slideNumber_;
+    if (slideNumber_ > window_.PictureCount()) {
+        if (!window_.ReplayOn()) {
+            StopMusicIfPlaying();
+            EndRun();
+            return;
+        }
+        slideNumber_ = 1;
+    }
+    view_.CapturePrevious();
+    view_.SetPicture(window_.PictureAt(slideNumber_ - 1));
+    view_.Refresh();
+    currentEffect_ = EffectAtPosition();
+    view_.RunEffect(currentEffect_, window_.DurationMs());
+}
+
+void SlideshowRun::Timer7Timer() { timer6_->SetEnabled(!view_.EffectRunning()); }
+
+void SlideshowRun::EndRun() {
+    timer6_->SetEnabled(false);
+    timer7_->SetEnabled(false);
+    view_.ClearPicture();
+    view_.Refresh();
+    window_.SetPreviewTimersEnabled(true);
+    window_.LeaveRunState();
+    if (options_.closeAtEnd) window_.CloseWindow();
+}
+
+void SlideshowRun::RunViewKeyPress(char key) {
+    if (key != 27 || !Running()) return;
+    StopMusicIfPlaying();
+    EndRun();
+}
+
+void SlideshowRun::StopForClose() {
+    timer7_->SetEnabled(false);
+    timer6_->SetEnabled(false);
+    StopMusicIfPlaying();
+}
+
+}  // namespace qv::playback
