@@ -1,5 +1,7 @@
 #pragma once
-// The two passes of the halftone stretch on rows of 24-bit pixels.
+// The two passes of the halftone stretch on rows of 24-bit pixels. Both run
+// on SSE2 (part of every x86-64 processor): channels are widened to 16 bits
+// and multiplied by pairs of 14-bit weights with one multiply-add.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,42 +11,45 @@
 
 namespace qv::gdi::detail {
 
-// Rows of 24-bit pixels at a fixed stride.
-struct SourceRows {
-    const std::uint8_t* data;
-    std::size_t stride;
-    const std::uint8_t* Row(int y) const { return data + static_cast<std::size_t>(y) * stride; }
+// Rows of 24-bit pixels at a fixed stride. Reading 4 bytes at any pixel of a
+// row must stay inside memory: the last row may be replaced by a padded copy.
+class SourceRows {
+public:
+    SourceRows(const std::uint8_t* data, std::size_t stride, int width, int height);
+    const std::uint8_t* Row(int y) const {
+        return y == padded_y_ ? padded_.data() : data_ + static_cast<std::size_t>(y) * stride_;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t stride_;
+    int padded_y_ = -1;
+    std::vector<std::uint8_t> padded_;
 };
 
 // Resamples one source row into the plan's destination columns.
 class HorizontalPass {
 public:
-    // source_width: pixels readable from the start of each source row.
-    HorizontalPass(const AxisPlan& plan, int source_width);
+    explicit HorizontalPass(const AxisPlan& plan);
 
     std::size_t OutputBytes() const { return static_cast<std::size_t>(size_) * 3; }
     // True when the output is a slice of the source row (equal widths, not
     // mirrored): no pass is needed.
     bool IsPassThrough() const { return pass_through_; }
-    const std::uint8_t* PassThrough(const std::uint8_t* row) const { return row + first_byte_; }
+    const std::uint8_t* PassThrough(const std::uint8_t* row) const { return row + offset_[0]; }
     // Writes exactly OutputBytes() bytes.
     void Run(const std::uint8_t* row, std::uint8_t* out) const;
 
 private:
-    void RunCopy(const std::uint8_t* row, std::uint8_t* out) const;
-    void RunTwoTap(const std::uint8_t* row, std::uint8_t* out) const;
-    void RunGeneral(const std::uint8_t* row, std::uint8_t* out) const;
-
-    const AxisPlan& plan_;
     int size_;
     bool pass_through_;
-    std::size_t first_byte_;
-    // Two-tap plans: byte offsets of both taps and their weights, per output;
-    // outputs [vector_begin_, vector_end_) may load and store 4 bytes.
-    std::vector<std::int32_t> offset0_, offset1_;
-    std::vector<std::int16_t> weight0_, weight1_;
-    int vector_begin_ = 0;
-    int vector_end_ = 0;
+    bool mirrored_copy_;
+    // Per output: byte offset of its first tap, its number of taps and the
+    // index of its first packed weight pair (w[t] | w[t + 1] << 16).
+    std::vector<std::int32_t> offset_;
+    std::vector<std::int32_t> taps_;
+    std::vector<std::int32_t> pair_at_;
+    std::vector<std::int32_t> pairs_;
 };
 
 // Combines horizontally resampled rows into one destination row.
@@ -56,11 +61,10 @@ public:
 
 private:
     const AxisPlan& plan_;
-    mutable std::vector<std::int32_t> sums_;
 };
 
-// Two-row blend: out = (a * wa + b * wb + half) >> 14, wa + wb = 1 << 14.
-void BlendRows(const std::uint8_t* a, const std::uint8_t* b, std::int32_t wa, std::int32_t wb,
-               std::uint8_t* out, std::size_t bytes);
+// out = sum of rows[t] * weights[t], rounded (weights sum to 1 << 14).
+void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
+               std::size_t bytes);
 
 }  // namespace qv::gdi::detail

@@ -22,25 +22,21 @@ using detail::DrawBoxes;
 using detail::PlanKind;
 
 // The horizontally resampled source rows, computed when first needed and
-// dropped when no later destination row needs them. The vertical pass asks
-// for rows in ascending source order.
+// dropped when no later destination row needs them. Rows are asked for in
+// windows [r, r + taps) that never move backwards.
 class RowWindow {
 public:
     RowWindow(const detail::SourceRows& source, const detail::HorizontalPass& pass, int capacity)
-        : source_(source), pass_(pass), capacity_(capacity),
-          bytes_(pass.OutputBytes()),
+        : source_(source), pass_(pass), capacity_(capacity), bytes_(pass.OutputBytes()),
           storage_(pass.IsPassThrough() ? 0 : bytes_ * static_cast<std::size_t>(capacity)),
           rows_(static_cast<std::size_t>(capacity), nullptr) {}
 
-    // Row r of the horizontally resampled source; rows must be asked for in
-    // windows [r, r + taps) that never move backwards.
     const std::uint8_t* Row(int r) {
-        const std::size_t slot = static_cast<std::size_t>(r % capacity_);
         if (r >= loaded_end_) {
             for (int q = std::max(loaded_end_, r - capacity_ + 1); q <= r; ++q) Load(q);
             loaded_end_ = r + 1;
         }
-        return rows_[slot];
+        return rows_[static_cast<std::size_t>(r % capacity_)];
     }
 
 private:
@@ -64,6 +60,19 @@ private:
     int loaded_end_ = 0;
 };
 
+// Within one bitmap, destination rows are written in the order their source
+// rows ascend. That is safe when no row is written before a later step reads
+// it: the row written at each step lies above every row of the later steps.
+bool InPlaceIsSafe(const AxisPlan& py, int dest_top) {
+    const int n = py.Size();
+    for (int i = 0; i + 1 < n; ++i) {
+        const int o = py.reversed ? n - 1 - i : i;
+        const int next = py.reversed ? o - 1 : o + 1;
+        if (dest_top + o >= py.first[static_cast<std::size_t>(next)]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int sx, int sy, int sw,
@@ -85,14 +94,19 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int s
     const DrawBoxes boxes(ClipRegion(), dest);
     if (boxes.IsEmpty()) return;
 
-    // A source inside the destination's own bitmap that the destination
-    // overlaps is read completely first, into a snapshot of the part used.
-    detail::SourceRows rows{source.Data(), static_cast<std::size_t>(source.Stride())};
-    std::vector<std::uint8_t> snapshot;
+    // A source in the destination's own bitmap is read before it is
+    // overwritten: by the order of the rows where that suffices, otherwise
+    // from a snapshot of the part used.
+    const bool self = &source == &target;
     const Rect used{px.source_begin, py.source_begin, px.source_end, py.source_end};
-    if (&source == &target && used.left < dest.right && dest.left < used.right &&
-        used.top < dest.bottom && dest.top < used.bottom) {
-        const std::size_t stride = (static_cast<std::size_t>(used.Width()) * 3 + 3) & ~std::size_t{3};
+    const bool overlap = self && used.left < dest.right && dest.left < used.right && used.top < dest.bottom &&
+                         dest.top < used.bottom;
+    std::vector<std::uint8_t> snapshot;
+    const std::uint8_t* data = source.Data();
+    std::size_t stride = static_cast<std::size_t>(source.Stride());
+    int width = source.Width(), height = source.Height();
+    if (overlap && !InPlaceIsSafe(py, dest.top)) {
+        stride = static_cast<std::size_t>(used.Width()) * 3 + 4;
         snapshot.resize(stride * static_cast<std::size_t>(used.Height()));
         for (int y = used.top; y < used.bottom; ++y) {
             std::memcpy(snapshot.data() + stride * static_cast<std::size_t>(y - used.top),
@@ -100,45 +114,44 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int s
         }
         px.ShiftSource(used.left);
         py.ShiftSource(used.top);
-        rows = detail::SourceRows{snapshot.data(), stride};
+        data = snapshot.data();
+        width = used.Width();
+        height = used.Height();
     }
-
-    const detail::HorizontalPass horizontal(px, snapshot.empty() ? source.Width() : used.Width());
+    const detail::SourceRows rows(data, stride, width, height);
+    const detail::HorizontalPass horizontal(px);
     const detail::VerticalPass vertical(py);
     RowWindow window(rows, horizontal, py.max_taps);
 
     // Per destination row, the band that clips it (rows of no band are skipped).
-    const int height = py.Size();
-    std::vector<const Band*> band_of_row(static_cast<std::size_t>(height), nullptr);
+    const int row_count = py.Size();
+    std::vector<const Band*> band_of_row(static_cast<std::size_t>(row_count), nullptr);
     for (const Band& band : boxes.Bands()) {
         for (int y = band.top; y < band.bottom; ++y) band_of_row[static_cast<std::size_t>(y - dest.top)] = &band;
     }
+    // Rows are composed in place when nothing clips them and they cannot
+    // alias their own source rows; otherwise in a scratch row.
+    const bool direct = boxes.IsWholeRect() && !overlap;
     const std::size_t row_bytes = static_cast<std::size_t>(px.Size()) * 3;
-    std::vector<std::uint8_t> scratch(boxes.IsWholeRect() ? 0 : row_bytes);
+    std::vector<std::uint8_t> scratch(direct ? 0 : row_bytes);
     std::vector<const std::uint8_t*> taps(static_cast<std::size_t>(py.max_taps));
 
-    // Visit destination rows so that their source rows ascend.
-    for (int i = 0; i < height; ++i) {
-        const int o = py.reversed ? height - 1 - i : i;
+    for (int i = 0; i < row_count; ++i) {
+        const int o = py.reversed ? row_count - 1 - i : i;  // source rows ascend
         const Band* band = band_of_row[static_cast<std::size_t>(o)];
         if (band == nullptr) continue;
         const int y = dest.top + o;
-        std::uint8_t* out = boxes.IsWholeRect() ? target.Row(y) + 3 * dest.left : scratch.data();
+        std::uint8_t* out = direct ? target.Row(y) + 3 * dest.left : scratch.data();
+        const int first = py.first[static_cast<std::size_t>(o)];
         if (py.kind == PlanKind::Copy) {
-            const std::uint8_t* source_row = rows.Row(py.first[static_cast<std::size_t>(o)]);
-            if (horizontal.IsPassThrough()) {
-                std::memcpy(out, horizontal.PassThrough(source_row), row_bytes);
-            } else {
-                horizontal.Run(source_row, out);
-            }
+            horizontal.Run(rows.Row(first), out);
         } else {
-            const int first = py.first[static_cast<std::size_t>(o)];
             for (int t = 0; t < py.count[static_cast<std::size_t>(o)]; ++t) {
                 taps[static_cast<std::size_t>(t)] = window.Row(first + t);
             }
             vertical.Run(o, taps.data(), out, row_bytes);
         }
-        if (!boxes.IsWholeRect()) {
+        if (!direct) {
             std::uint8_t* row = target.Row(y);
             for (const pixman_box32_t& box : band->boxes) {
                 std::memcpy(row + 3 * box.x1, scratch.data() + 3 * (box.x1 - dest.left),

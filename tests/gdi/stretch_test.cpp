@@ -240,7 +240,8 @@ TEST(Stretch, TheCanvasCanBeItsOwnSource) {
     };
     // Squeezing, spreading and mirroring a frame's own content in place.
     const Case cases[] = {{0, 0, 10, 12, 0, 0, 20, 12}, {4, 0, 16, 12, 0, 0, 20, 12}, {0, 2, 20, 10, 0, 0, 20, 12},
-                          {19, 11, -20, -12, 0, 0, 20, 12}, {3, 3, 30, 20, 0, 0, 20, 12}};
+                          {19, 11, -20, -12, 0, 0, 20, 12}, {3, 3, 30, 20, 0, 0, 20, 12}, {0, 0, 20, 8, 0, 0, 20, 12},
+                          {0, 0, 13, 12, 0, 0, 20, 12}, {7, 0, 13, 12, 0, 0, 20, 12}};
     for (const Case& c : cases) {
         Bitmap frame = Noise(20, 12, 5);
         const Bitmap expected = ReferenceStretch(frame, nullptr, c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);

@@ -1,0 +1,166 @@
+// Drawing layer figures at 1920 x 1080 and 3840 x 2160: plain frame copy, copy
+// through a region of a few thousand rectangles, building that region, and
+// full-frame halftone stretches. "copies" is the time in units of one plain
+// memcpy of the frame measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "platform/gdi/canvas.h"
+
+namespace {
+
+using namespace qv::gdi;
+
+Bitmap Noise(int w, int h, unsigned seed) {
+    std::mt19937 random(seed);
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < b.Stride(); ++x) b.Row(y)[x] = static_cast<std::uint8_t>(random());
+    }
+    return b;
+}
+
+// Median time of one memcpy of a w x h frame, in seconds.
+double FrameCopySeconds(int w, int h) {
+    static std::map<std::pair<int, int>, double> cache;
+    auto found = cache.find({w, h});
+    if (found != cache.end()) return found->second;
+    const Bitmap a = Noise(w, h, 1);
+    Bitmap b(w, h);
+    std::vector<double> times;
+    for (int i = 0; i < 60; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(b.Data(), a.Data(), a.SizeBytes());
+        benchmark::ClobberMemory();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 30, times.end());
+    return cache[{w, h}] = times[30];
+}
+
+void Report(benchmark::State& state, int w, int h) {
+    const double floor = FrameCopySeconds(w, h);
+    state.counters["copies"] = benchmark::Counter(floor * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["floor_ms"] = floor * 1e3;
+}
+
+// A speckled front: on every 4-pixel row a solid part from the left and ten
+// loose squares ahead of it, about 3000 rectangles at 1920 x 1080.
+std::vector<Rect> SpeckleRects(int w, int h) {
+    std::mt19937 random(9);
+    std::vector<Rect> rects;
+    const int s = std::max(4, h / 270);
+    for (int y = 0; y < h; y += s) {
+        const int front = w / 2 + static_cast<int>(random() % (w / 10));
+        rects.push_back(Rect{0, y, front, y + s});
+        for (int i = 0; i < 10; ++i) {
+            const int x = front + static_cast<int>(random() % (w / 5));
+            rects.push_back(Rect{x, y, x + s, y + s});
+        }
+    }
+    return rects;
+}
+
+void BM_PlainCopy(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const Bitmap source = Noise(w, h, 2);
+    Bitmap frame(w, h);
+    Canvas canvas(frame);
+    for (auto _ : state) {
+        canvas.Draw(0, 0, source);
+        benchmark::ClobberMemory();
+    }
+    Report(state, w, h);
+}
+
+void BM_CopyThroughRegion(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const Bitmap source = Noise(w, h, 2);
+    Bitmap frame(w, h);
+    Canvas canvas(frame);
+    const Region region = Region::FromRects(SpeckleRects(w, h));
+    canvas.SelectClipRegion(&region);
+    for (auto _ : state) {
+        canvas.Draw(0, 0, source);
+        benchmark::ClobberMemory();
+    }
+    state.counters["boxes"] = static_cast<double>(region.RectCount());
+    Report(state, w, h);
+}
+
+void BM_BuildRegion(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const std::vector<Rect> rects = SpeckleRects(w, h);
+    for (auto _ : state) {
+        Region region = Region::FromRects(rects);
+        benchmark::DoNotOptimize(region);
+    }
+    state.counters["rects"] = static_cast<double>(rects.size());
+    Report(state, w, h);
+}
+
+// Full-frame halftone stretch from a source of range(2) / 2 times the frame.
+void BM_Stretch(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const int sw = static_cast<int>(w * state.range(2) / 2), sh = static_cast<int>(h * state.range(2) / 2);
+    const Bitmap source = Noise(sw, sh, 3);
+    Bitmap frame(w, h);
+    Canvas canvas(frame);
+    canvas.SetStretchMode(StretchMode::Halftone);
+    for (auto _ : state) {
+        canvas.Stretch(0, 0, w, h, source);
+        benchmark::ClobberMemory();
+    }
+    Report(state, w, h);
+}
+
+// The frame's own content squeezed to three quarters of its width (a push
+// and squeeze step) and mirrored across the whole frame.
+void BM_SelfStretch(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Bitmap frame = Noise(w, h, 4);
+    Canvas canvas(frame);
+    canvas.SetStretchMode(StretchMode::Halftone);
+    const bool mirror = state.range(2) != 0;
+    for (auto _ : state) {
+        if (mirror) {
+            canvas.Stretch(w - 1, 0, -w, h, frame);
+        } else {
+            canvas.Stretch(w / 4, 0, w - w / 4, h, frame);
+        }
+        benchmark::ClobberMemory();
+    }
+    Report(state, w, h);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
+void StretchSizes(benchmark::internal::Benchmark* b) {
+    for (int factor : {1, 4}) {  // from half size, from double size
+        b->Args({1920, 1080, factor})->Args({3840, 2160, factor});
+    }
+    b->ArgNames({"w", "h", "src_x2"})->Unit(benchmark::kMillisecond);
+}
+void SelfSizes(benchmark::internal::Benchmark* b) {
+    b->Args({1920, 1080, 0})->Args({1920, 1080, 1})->Args({3840, 2160, 0})->Args({3840, 2160, 1});
+    b->ArgNames({"w", "h", "mirror"})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_PlainCopy)->Apply(Sizes);
+BENCHMARK(BM_CopyThroughRegion)->Apply(Sizes);
+BENCHMARK(BM_BuildRegion)->Apply(Sizes);
+BENCHMARK(BM_Stretch)->Apply(StretchSizes);
+BENCHMARK(BM_SelfStretch)->Apply(SelfSizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
