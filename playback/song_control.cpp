@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/paths.h"
 #include "platform/audio/audio_error.h"
 #include "platform/audio/probe.h"
 #include "platform/audio/wave_volume.h"
@@ -10,11 +11,6 @@ namespace qv::playback {
 namespace {
 
 constexpr uint32_t kSongTimerMs = 1000;
-
-std::string FileNamePart(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -45,7 +41,7 @@ SongControl::~SongControl() { timer3_->SetEnabled(false); }
 
 void SongControl::ShowSong(const std::string& path, uint32_t lengthMs) {
     controls_.SetSongLengthLabel(std::to_string(WholeSeconds(lengthMs)));
-    controls_.SetSongNameLabel(FileNamePart(path));
+    controls_.SetSongNameLabel(BareFileName(path));
 }
 
 void SongControl::ShowStopped() {
