@@ -37,9 +37,7 @@ bool Inside(double x, double y) {
     return std::hypot(x - kCx, y - 204) <= 16;
 }
 
-}  // namespace
-
-Picture PlaceholderPicture() {
+Picture DrawPlaceholder() {
     Picture picture(kSize, kSize);
     for (int y = 0; y < kSize; ++y) {
         std::uint8_t* row = picture.Row(y);
@@ -54,6 +52,13 @@ Picture PlaceholderPicture() {
         }
     }
     return picture;
+}
+
+}  // namespace
+
+Picture PlaceholderPicture() {
+    static const Picture drawn = DrawPlaceholder();  // drawn once, copied for each use
+    return drawn;
 }
 
 }  // namespace qv::imaging

@@ -1,0 +1,36 @@
+// libFuzzer target for the picture loader. The first byte picks the file
+// name's extension (formats without a signature are chosen by it), the rest
+// is the file. Smaller limits than the program's keep each run within the
+// fuzzer's memory limit; the code paths are the same.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/imaging/loader.h"
+
+namespace {
+
+const char* const kNames[] = {
+    "f.jpg", "f.png", "f.jp2", "f.j2k", "f.tif", "f.gif", "f.cr2", "f.nef", "f.bmp", "f.dib",
+    "f.rle", "f.ico", "f.cur", "f.pcx", "f.dcx", "f.tga", "f.ppm", "f.pxm", "f.wbmp", "f.psd",
+    "f.raw", "f.orf", "f.txt", "f",
+};
+constexpr std::size_t kCount = sizeof kNames / sizeof kNames[0];
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    qv::imaging::DecodeLimits limits;
+    limits.max_side = 8192;
+    limits.max_pixels = 4 * 1000 * 1000;
+    limits.max_total_pixels = 16 * 1000 * 1000;
+    const auto pictures =
+        qv::imaging::LoadPicturesFromMemory(data + 1, size - 1, kNames[data[0] % kCount], limits);
+    // Touch every row, so a short buffer would show.
+    unsigned sum = 0;
+    for (const auto& p : pictures)
+        for (int y = 0; y < p.picture.Height(); ++y)
+            sum += p.picture.Row(y)[0] + p.picture.Row(y)[p.picture.Width() * 3 - 1];
+    return static_cast<int>(sum & 0);
+}
