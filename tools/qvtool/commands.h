@@ -24,5 +24,6 @@ void Unpack(const Args& args);
 void List(const Args& args);
 void Show(const Args& args);
 void Songs(const Args& args);
+void Probe(const Args& args);
 
 }  // namespace qv::tool

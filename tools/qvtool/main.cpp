@@ -17,6 +17,7 @@ const Command kCommands[] = {
     {"list", "qvtool list CONTAINER", List},
     {"show", "qvtool show PACKAGE", Show},
     {"songs", "qvtool songs FILE...", Songs},
+    {"probe", "qvtool probe [--jpeg-params] FILE...", Probe},
 };
 
 [[noreturn]] void UsageError(const char* commandName) {

@@ -1,0 +1,72 @@
+// qvtool probe: what the picture loader makes of files, one line per picture:
+// FILE, index, WIDTHxHEIGHT and the format ("placeholder" for a file that
+// was recognised but could not be decoded). With --jpeg-params, the encoder
+// parameters each picture carries follow its line, indented.
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "platform/imaging/loader.h"
+#include "tools/qvtool/commands.h"
+
+namespace qv::tool {
+namespace {
+
+std::string SegmentName(std::uint8_t marker) {
+    if (marker == 0xFE) return "COM";
+    return "APP" + std::to_string(marker - 0xE0);
+}
+
+// The identifier a segment starts with ("JFIF", "Exif", "ICC_PROFILE"), or
+// the start of a comment.
+std::string Label(const imaging::JpegSegment& segment) {
+    std::string label;
+    for (std::uint8_t c : segment.data) {
+        if (c == 0 || label.size() >= 40) break;
+        label += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    }
+    return label;
+}
+
+void PrintParams(const imaging::EncoderParams& params) {
+    std::printf("  progressive: %s\n", params.progressive ? "yes" : "no");
+    std::printf("  density: %d x %d dpi\n", params.dpi_x, params.dpi_y);
+    bool first_jfif = true;
+    for (const imaging::JpegSegment& s : params.segments) {
+        const std::string label = Label(s);
+        // The writer leaves out the source's first JFIF segment and APP14.
+        bool dropped = s.marker == 0xEE;
+        if (s.marker == 0xE0 && first_jfif && label == "JFIF") dropped = true, first_jfif = false;
+        std::printf("  segment: %s, %zu bytes, \"%s\"%s\n", SegmentName(s.marker).c_str(),
+                    s.data.size(), label.c_str(), dropped ? " (not written again)" : "");
+    }
+}
+
+}  // namespace
+
+void Probe(const Args& args) {
+    bool params = false;
+    std::size_t first = 0;
+    if (!args.empty() && args[0] == "--jpeg-params") params = true, first = 1;
+    if (args.size() <= first) UsageError("probe");
+    int unrecognised = 0;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        const auto pictures = imaging::LoadPictures(args[i]);
+        if (pictures.empty()) {
+            std::fprintf(stderr, "qvtool probe: %s: not a picture\n", args[i].c_str());
+            ++unrecognised;
+        }
+        for (std::size_t k = 0; k < pictures.size(); ++k) {
+            const imaging::LoadedPicture& p = pictures[k];
+            std::printf("%s\t%zu\t%dx%d\t%s\n", args[i].c_str(), k, p.picture.Width(),
+                        p.picture.Height(), p.placeholder ? "placeholder" : p.format.c_str());
+            if (params) PrintParams(p.params);
+        }
+    }
+    std::fflush(stdout);
+    if (unrecognised > 0)
+        throw std::runtime_error(std::to_string(unrecognised) + " file(s) not recognised as pictures");
+}
+
+}  // namespace qv::tool
