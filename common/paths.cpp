@@ -1,6 +1,10 @@
 #include "common/paths.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <vector>
 
 namespace qv {
 
@@ -22,6 +26,18 @@ bool PathExists(const std::string& path) {
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ProgramPath() {
+    std::vector<char> buf(4096);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) throw std::runtime_error("Cannot find the program's own file");
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string ProgramFolder() {
+    const std::string self = ProgramPath();
+    return self.substr(0, self.rfind('/') + 1);
 }
 
 }  // namespace qv

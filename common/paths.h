@@ -12,5 +12,8 @@ std::string WithTrailingSlash(const std::string& folder);
 // True when a file, folder or link of that name exists (links not followed).
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);
+// The running program's own file, and its folder with a trailing "/".
+std::string ProgramPath();
+std::string ProgramFolder();
 
 }  // namespace qv

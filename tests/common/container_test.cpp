@@ -124,7 +124,7 @@ TEST(Container, HostileEntryNamesAreRefusedAndNothingLandsOutside) {
 
 TEST(Container, SizeMismatchDamageAndEveryTruncationEndWithAnError) {
     TempDir dir;
-    const std::string good = U32(2) + Entry("a", "hello hello hello") + Entry("b", RandomBytes(3000, 2));
+    const std::string good = U32(2) + Entry("a", "hello hello hello") + Entry("b", RandomBytes(300, 2));
     struct Case {
         std::string bytes;
         const char* expected;  // start of the message

@@ -24,6 +24,7 @@ void Unpack(const Args& args);
 void List(const Args& args);
 void Show(const Args& args);
 void Songs(const Args& args);
+void Export(const Args& args);
 void Probe(const Args& args);
 
 }  // namespace qv::tool

@@ -10,28 +10,9 @@
 #include "common/package.h"
 #include "common/work_folders.h"
 #include "tools/qvtool/commands.h"
+#include "tools/qvtool/temporary_folder.h"
 
 namespace qv::tool {
-namespace {
-
-// A private, empty folder below the work-folder root, deleted on scope exit.
-class TemporaryWorkFolder {
-public:
-    TemporaryWorkFolder() {
-        std::string pattern = WorkRoot() + "qvtool-XXXXXX";
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
-        path_ = pattern + "/";
-    }
-    ~TemporaryWorkFolder() { DeleteFolderTree(path_, {}); }
-    TemporaryWorkFolder(const TemporaryWorkFolder&) = delete;
-    TemporaryWorkFolder& operator=(const TemporaryWorkFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-}  // namespace
 
 void Pack(const Args& args) {
     if (args.size() < 2) UsageError("pack");

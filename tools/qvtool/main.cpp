@@ -17,6 +17,7 @@ const Command kCommands[] = {
     {"list", "qvtool list CONTAINER", List},
     {"show", "qvtool show PACKAGE", Show},
     {"songs", "qvtool songs FILE...", Songs},
+    {"export", "qvtool export PACKAGE OUT", Export},
     {"probe", "qvtool probe [--jpeg-params] FILE...", Probe},
 };
 
