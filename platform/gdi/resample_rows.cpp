@@ -33,9 +33,9 @@ inline std::int32_t Pack(std::int32_t w0, std::int32_t w1) {
 SourceRows::SourceRows(const std::uint8_t* data, std::size_t stride, int width, int height)
     : data_(data), stride_(stride) {
     const std::size_t bytes = static_cast<std::size_t>(width) * 3;
-    if (height > 0 && stride < bytes + 1) {
+    if (height > 0 && stride < bytes + kReadSlack) {
         padded_y_ = height - 1;
-        padded_.assign(bytes + 4, 0);
+        padded_.assign(bytes + kReadSlack, 0);
         std::memcpy(padded_.data(), data + static_cast<std::size_t>(padded_y_) * stride, bytes);
     }
 }
@@ -56,6 +56,40 @@ HorizontalPass::HorizontalPass(const AxisPlan& plan)
             pairs_.push_back(Pack(w[t], t + 1 < plan.count[o] ? w[t + 1] : 0));
         }
     }
+    if (plan.kind != PlanKind::Copy && size_ >= 10 && CpuHasAvx2()) BuildGatherTable(plan);
+}
+
+void HorizontalPass::BuildGatherTable(const AxisPlan& plan) {
+    GatherTable& g = gather_;
+    g.pairs = (plan.max_taps + 1) / 2;
+    g.vector_outputs = (size_ - 2) / 8 * 8;
+    const std::size_t groups = static_cast<std::size_t>(g.vector_outputs / 8);
+    const std::size_t pairs = static_cast<std::size_t>(g.pairs);
+    g.offsets.resize(groups * pairs * 8);
+    g.weights.resize(groups * pairs * 32);
+    // The gathers deliver outputs 0 1 | 2 3 and 4 5 | 6 7 (two 128-bit lanes).
+    static constexpr int kOutputOfVector[4][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}};
+    for (std::size_t group = 0; group < groups; ++group) {
+        for (std::size_t p = 0; p < pairs; ++p) {
+            const std::size_t at = group * pairs + p;
+            std::int32_t packed[8];
+            for (int k = 0; k < 8; ++k) {
+                const int o = static_cast<int>(group * 8) + k;
+                const int t = 2 * static_cast<int>(p);
+                const int taps = plan.count[o];
+                const std::int32_t* w = plan.weights.data() + plan.weight_at[o];
+                g.offsets[at * 8 + k] = plan.first[o] * 3 + (t < taps ? 3 * t : 0);
+                packed[k] = Pack(t < taps ? w[t] : 0, t + 1 < taps ? w[t + 1] : 0);
+            }
+            for (int v = 0; v < 4; ++v) {
+                for (int lane = 0; lane < 2; ++lane) {
+                    for (int r = 0; r < 4; ++r) {
+                        g.weights[at * 32 + v * 8 + lane * 4 + r] = packed[kOutputOfVector[v][lane]];
+                    }
+                }
+            }
+        }
+    }
 }
 
 void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
@@ -72,9 +106,14 @@ void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
     }
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(kWeightHalf);
+    int o = 0;
+    if (gather_.vector_outputs > 0) {
+        HorizontalAvx2(gather_, row, out);
+        o = gather_.vector_outputs;
+    }
     // Per pair of taps: interleave their bytes (b0 b1 g0 g1 r0 r1 x x), widen
     // to 16 bits and multiply-add against (w0, w1).
-    for (int o = 0; o <= last; ++o) {
+    for (; o <= last; ++o) {
         const std::uint8_t* p = row + offset_[o];
         const std::int32_t* w = pairs_.data() + pair_at_[o];
         const int taps = taps_[o];
@@ -106,6 +145,13 @@ void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int
     const __m128i half = _mm_set1_epi32(kWeightHalf);
     const int pairs = (count + 1) / 2;
     std::size_t i = 0;
+    if (pairs <= kMaxPairs && CpuHasAvx2()) {
+        std::int32_t packed[kMaxPairs];
+        for (int p = 0; p < pairs; ++p) {
+            packed[p] = Pack(weights[2 * p], 2 * p + 1 < count ? weights[2 * p + 1] : 0);
+        }
+        i = BlendRowsAvx2(rows, packed, count, out, bytes);
+    }
     if (pairs <= kMaxPairs) {
         __m128i w[kMaxPairs];
         for (int p = 0; p < pairs; ++p) {

@@ -7,12 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/resample_avx2.h"
 #include "platform/gdi/stretch_plan.h"
 
 namespace qv::gdi::detail {
 
-// Rows of 24-bit pixels at a fixed stride. Reading 4 bytes at any pixel of a
-// row must stay inside memory: the last row may be replaced by a padded copy.
+// Bytes after a row's last pixel that the passes may read (an 8-byte load at
+// the last pixel).
+constexpr std::size_t kReadSlack = 5;
+
+// Rows of 24-bit pixels at a fixed stride. Reading kReadSlack bytes past the
+// last pixel of a row must stay inside memory: rows other than the last run
+// into the next row, the last row is replaced by a padded copy if needed.
 class SourceRows {
 public:
     SourceRows(const std::uint8_t* data, std::size_t stride, int width, int height);
@@ -41,6 +47,8 @@ public:
     void Run(const std::uint8_t* row, std::uint8_t* out) const;
 
 private:
+    void BuildGatherTable(const AxisPlan& plan);
+
     int size_;
     bool pass_through_;
     bool mirrored_copy_;
@@ -50,6 +58,7 @@ private:
     std::vector<std::int32_t> taps_;
     std::vector<std::int32_t> pair_at_;
     std::vector<std::int32_t> pairs_;
+    GatherTable gather_;  // empty without AVX2
 };
 
 // Combines horizontally resampled rows into one destination row.

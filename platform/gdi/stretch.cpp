@@ -106,7 +106,7 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int s
     std::size_t stride = static_cast<std::size_t>(source.Stride());
     int width = source.Width(), height = source.Height();
     if (overlap && !InPlaceIsSafe(py, dest.top)) {
-        stride = static_cast<std::size_t>(used.Width()) * 3 + 4;
+        stride = static_cast<std::size_t>(used.Width()) * 3 + detail::kReadSlack;
         snapshot.resize(stride * static_cast<std::size_t>(used.Height()));
         for (int y = used.top; y < used.bottom; ++y) {
             std::memcpy(snapshot.data() + stride * static_cast<std::size_t>(y - used.top),

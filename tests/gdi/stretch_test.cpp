@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/resample_avx2.h"
 #include "tests/gdi/mask.h"
 
 namespace qv::gdi {
@@ -208,21 +209,31 @@ TEST(Stretch, NothingIsDrawnForEmptyRectangles) {
     }
 }
 
-TEST(Stretch, AgreesWithTheRuleOnRandomRectangles) {
+// Runs the stretch checks on the processor's widest code and on the baseline.
+class StretchPaths : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { detail::ForceBaseline(GetParam()); }
+    void TearDown() override { detail::ForceBaseline(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Code, StretchPaths, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Baseline" : "Widest"; });
+
+TEST_P(StretchPaths, AgreesWithTheRuleOnRandomRectangles) {
     std::mt19937 random(11);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const Region clip = Region::Combined(Region::Ellipse(-3, 0, 30, 22), Region::Rectangle(8, 4, 12, 30),
                                          CombineMode::Xor);
     for (int round = 0; round < 400; ++round) {
         const Bitmap source = Noise(pick(1, 19), pick(1, 17), static_cast<unsigned>(round));
-        const int sw = pick(1, 22), sh = pick(1, 20);
+        const int sw = pick(1, 40), sh = pick(1, 20);
         const int sx = pick(-4, source.Width() - 1), sy = pick(-4, source.Height() - 1);
-        int dw = pick(1, 34), dh = pick(1, 30);
+        int dw = pick(1, 60), dh = pick(1, 30);
         if (pick(0, 1)) dw = -dw;
         if (pick(0, 1)) dh = -dh;
         const int dx = pick(-8, 30), dy = pick(-8, 26);
         const Region* region = round % 3 == 0 ? &clip : nullptr;
-        Bitmap target = test::Numbered(25, 21, 77);
+        Bitmap target = test::Numbered(45, 21, 77);
         const Bitmap expected = ReferenceStretch(target, region, dx, dy, dw, dh, source, sx, sy, sw, sh);
         Canvas canvas(target);
         canvas.SelectClipRegion(region);
@@ -234,7 +245,7 @@ TEST(Stretch, AgreesWithTheRuleOnRandomRectangles) {
     }
 }
 
-TEST(Stretch, TheCanvasCanBeItsOwnSource) {
+TEST_P(StretchPaths, TheCanvasCanBeItsOwnSource) {
     struct Case {
         int dx, dy, dw, dh, sx, sy, sw, sh;
     };

@@ -1,0 +1,109 @@
+// Compiled with -mavx2; called only when the processor has AVX2.
+
+#include "platform/gdi/resample_avx2.h"
+
+#include <immintrin.h>
+
+#include <atomic>
+
+#include "platform/gdi/stretch_plan.h"
+
+namespace qv::gdi::detail {
+
+namespace {
+std::atomic<bool> forced_baseline{false};
+}  // namespace
+
+bool CpuHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && !forced_baseline.load(std::memory_order_relaxed);
+}
+
+void ForceBaseline(bool force) { forced_baseline.store(force, std::memory_order_relaxed); }
+
+namespace {
+
+inline __m128i Load8(const std::uint8_t* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+// The 8-byte pairs at four offsets: two in each 128-bit lane.
+inline __m256i Load4Pairs(const std::uint8_t* row, const std::int32_t* offsets) {
+    const __m128i lo = _mm_unpacklo_epi64(Load8(row + offsets[0]), Load8(row + offsets[1]));
+    const __m128i hi = _mm_unpacklo_epi64(Load8(row + offsets[2]), Load8(row + offsets[3]));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+}  // namespace
+
+void HorizontalAvx2(const GatherTable& table, const std::uint8_t* row, std::uint8_t* out) {
+    const __m256i half = _mm256_set1_epi32(kWeightHalf);
+    // From each 8-byte pair (b0 g0 r0 b1 g1 r1 . .) the 16-bit lanes
+    // b0 b1 g0 g1 r0 r1 0 0, for the first (even) or second (odd) pair of a lane.
+    const __m256i even = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,
+                                          0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
+    const __m256i odd = _mm256_setr_epi8(8, -1, 11, -1, 9, -1, 12, -1, 10, -1, 13, -1, -1, -1, -1, -1,
+                                         8, -1, 11, -1, 9, -1, 12, -1, 10, -1, 13, -1, -1, -1, -1, -1);
+    // Per 128-bit lane: keep b g r of each of the 4 pixels, drop the 4th byte.
+    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                             0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const std::int32_t* offsets = table.offsets.data();
+    const auto* weights = reinterpret_cast<const __m256i*>(table.weights.data());
+    for (int o = 0; o < table.vector_outputs; o += 8) {
+        __m256i s0 = half, s1 = half, s2 = half, s3 = half;
+        for (int p = 0; p < table.pairs; ++p, offsets += 8, weights += 4) {
+            // Plain 8-byte loads: faster than gathers on processors whose
+            // gathers are microcoded.
+            const __m256i a = Load4Pairs(row, offsets);      // outputs 0 1 | 2 3
+            const __m256i b = Load4Pairs(row, offsets + 4);  // 4 5 | 6 7
+            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_shuffle_epi8(a, even), _mm256_loadu_si256(weights)));
+            s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(_mm256_shuffle_epi8(a, odd), _mm256_loadu_si256(weights + 1)));
+            s2 = _mm256_add_epi32(s2, _mm256_madd_epi16(_mm256_shuffle_epi8(b, even), _mm256_loadu_si256(weights + 2)));
+            s3 = _mm256_add_epi32(s3, _mm256_madd_epi16(_mm256_shuffle_epi8(b, odd), _mm256_loadu_si256(weights + 3)));
+        }
+        s0 = _mm256_srai_epi32(s0, kWeightBits);  // outputs 0 | 2
+        s1 = _mm256_srai_epi32(s1, kWeightBits);  // 1 | 3
+        s2 = _mm256_srai_epi32(s2, kWeightBits);  // 4 | 6
+        s3 = _mm256_srai_epi32(s3, kWeightBits);  // 5 | 7
+        // 4 bytes per output, in the order 0 1 4 5 | 2 3 6 7, then 0 ... 7.
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(s0, s1), _mm256_packs_epi32(s2, s3));
+        const __m256i packed = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, order), compact);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * o), _mm256_castsi256_si128(packed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * o + 12), _mm256_extracti128_si256(packed, 1));
+    }
+}
+
+std::size_t BlendRowsAvx2(const std::uint8_t* const* rows, const std::int32_t* packed_pairs, int count,
+                          std::uint8_t* out, std::size_t bytes) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi32(kWeightHalf);
+    const int pairs = (count + 1) / 2;
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        __m256i s0 = half, s1 = half, s2 = half, s3 = half;
+        for (int p = 0; p < pairs; ++p) {
+            const __m256i w = _mm256_set1_epi32(packed_pairs[p]);
+            const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2 * p] + i));
+            const __m256i vb = 2 * p + 1 < count
+                                   ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2 * p + 1] + i))
+                                   : zero;
+            const __m256i lo = _mm256_unpacklo_epi8(va, vb);
+            const __m256i hi = _mm256_unpackhi_epi8(va, vb);
+            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_unpacklo_epi8(lo, zero), w));
+            s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(_mm256_unpackhi_epi8(lo, zero), w));
+            s2 = _mm256_add_epi32(s2, _mm256_madd_epi16(_mm256_unpacklo_epi8(hi, zero), w));
+            s3 = _mm256_add_epi32(s3, _mm256_madd_epi16(_mm256_unpackhi_epi8(hi, zero), w));
+        }
+        s0 = _mm256_srai_epi32(s0, kWeightBits);
+        s1 = _mm256_srai_epi32(s1, kWeightBits);
+        s2 = _mm256_srai_epi32(s2, kWeightBits);
+        s3 = _mm256_srai_epi32(s3, kWeightBits);
+        // The in-lane unpacking and packing cancel out: bytes come back in order.
+        const __m256i r = _mm256_packus_epi16(_mm256_packs_epi32(s0, s1), _mm256_packs_epi32(s2, s3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), r);
+    }
+    return i;
+}
+
+}  // namespace qv::gdi::detail
