@@ -1,0 +1,105 @@
+#pragma once
+// The time line: the ordered pictures of the slideshow with their captions,
+// encoder parameters and the selection. The strip widget draws it; the
+// commands of the "Images" tab change it through these operations.
+//
+// Selection: a sorted set of entry indices and the current entry (the one
+// the picture commands act on), which is one of them or -1 for none.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/imaging/loader.h"
+#include "platform/imaging/picture.h"
+
+namespace qv::timeline {
+
+struct Entry {
+    std::shared_ptr<const imaging::Picture> picture;
+    imaging::EncoderParams params;
+    std::string topCaption;     // "Frame " + position
+    std::string infoCaption;    // "800 x 600"
+    std::string bottomCaption;  // the file's name
+    // Grows whenever the picture is replaced: the key of the cached thumbnail.
+    uint64_t version = 0;
+};
+
+class Timeline {
+public:
+    int Count() const { return static_cast<int>(entries_.size()); }
+    bool Empty() const { return entries_.empty(); }
+    const Entry& At(int index) const { return entries_.at(static_cast<size_t>(index)); }
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+    const std::vector<int>& Selected() const { return selected_; }
+    int Current() const { return current_; }
+    bool IsSelected(int index) const;
+    // Makes `index` the only selected entry and the current one.
+    void Select(int index);
+    // Several entries; `current` must be one of them (or -1).
+    void SetSelection(std::vector<int> indices, int current);
+    void ClearSelection();
+
+    // Appends one entry at the end (captions are set by CaptionEntries).
+    void Append(imaging::LoadedPicture loaded);
+    // One name per entry, in entry order: top "Frame i+1", info "W x H",
+    // bottom the name (entries beyond the list get an empty name).
+    void CaptionEntries(const std::vector<std::string>& names);
+    // "Frame i+1" on every entry; the other captions stay.
+    void RenumberEntries();
+    // The bottom captions in entry order (the names list of an addition).
+    std::vector<std::string> BottomCaptions() const;
+
+    // Removes the selected entries, deleting each one's file of the same
+    // name in `imagesFolder` (a package's numbered picture). Afterwards the
+    // first entry after the former current one that stayed is selected, else
+    // the last entry, else none. Does nothing without a current entry.
+    void RemoveSelected(const std::string& imagesFolder);
+    // Removes every entry and deletes the files (not the folders) directly
+    // in `imagesFolder`.
+    void RemoveAll(const std::string& imagesFolder);
+
+    // Replaces the picture of an entry; captions and parameters stay.
+    void ReplacePicture(int index, imaging::Picture picture);
+
+    // Moves the selected entries, in their order, as one block in front of
+    // the entry now at `target` (or to the end when target == Count()); the
+    // selection follows them and the first of the block becomes current.
+    void MoveSelectedTo(int target);
+
+private:
+    std::vector<Entry> entries_;
+    std::vector<int> selected_;
+    int current_ = -1;
+    uint64_t nextVersion_ = 1;
+};
+
+// "W x H".
+std::string InfoCaption(int width, int height);
+
+// The index a drop at strip point (x, y) targets: cells of 200 + 4 pixels,
+// the column capped at gridWidth (when above 0), never past the end.
+int DropTargetIndex(int x, int y, int scrollX, int scrollY, int gridWidth, int count);
+
+// A picture of pw x ph scaled into an area of aw x ah by the factor
+// min(aw / pw, ah / ph) (small pictures grow too), each side truncated and
+// at least 1.
+struct Size {
+    int width, height;
+};
+Size ThumbnailSize(int pw, int ph, int aw, int ah);
+
+// A caption too wide for its cell loses leading characters, one at a time,
+// with "..." in front, until it fits or fewer than 2 characters remain.
+// Characters are UTF-8 code points.
+std::string ShortenCaption(const std::string& text, const std::function<bool(const std::string&)>& fits);
+
+// Deletes the files directly in a folder whose names match a mask, given as
+// one path "folder/mask" (an empty mask is "*.*", which matches every file;
+// an empty folder is the current one). Failures are skipped silently.
+void DeleteMatchingFiles(const std::string& pathWithMask);
+
+}  // namespace qv::timeline
