@@ -1,7 +1,6 @@
 #pragma once
 // Region building blocks shared by the polygon and shape effect families:
-// polygons from point lists, and fast unions of many regions or of many
-// copies of one tile.
+// polygons from point lists and fast unions of several regions.
 
 #include <initializer_list>
 #include <span>
@@ -18,11 +17,5 @@ gdi::Region PolygonRegion(std::initializer_list<gdi::Point> points);
 // The union of all regions. Built in one pass from their rectangles, which
 // gives the same pixels as merging them one by one, at a fraction of the cost.
 gdi::Region UnionOf(std::span<const gdi::Region> regions);
-
-// The union of copies of `tile` moved by each offset, restricted to `clip`
-// (pixels outside the frame are never drawn, so they need not be kept).
-// Tiles that lie wholly outside `clip` cost nothing.
-gdi::Region UnionOfTiles(const gdi::Region& tile, std::span<const gdi::Point> offsets,
-                         const gdi::Rect& clip);
 
 }  // namespace qv::fx

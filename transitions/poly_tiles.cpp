@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "transitions/complex_region.h"
+#include "transitions/poly_coverage.h"
 #include "transitions/poly_regions.h"
 
 namespace qv::fx {
@@ -34,7 +35,7 @@ void ExpandingTriangles(const EffectArgs& args) {
     const auto centres = GridCentres(gx, gy, w, h + gy);
     if (centres.empty()) return;
     const gdi::Region tile = PolygonRegion({{-hw, -hh}, {0, hh}, {hw, -hh}});
-    RevealRegion(args, UnionOfTiles(tile, centres, args.rect));
+    RevealTiles(args, tile, centres);
 }
 
 void ExpandingDiamonds(const EffectArgs& args) {
@@ -44,7 +45,7 @@ void ExpandingDiamonds(const EffectArgs& args) {
     const auto centres = GridCentres(g, g, w, h);
     if (centres.empty()) return;
     const gdi::Region tile = PolygonRegion({{-a, 0}, {0, -a}, {a, 0}, {0, a}});
-    RevealRegion(args, UnionOfTiles(tile, centres, args.rect));
+    RevealTiles(args, tile, centres);
 }
 
 void TriangularWipe(const EffectArgs& args) {
@@ -56,7 +57,7 @@ void TriangularWipe(const EffectArgs& args) {
     for (int i = k; i >= 0; --i)
         for (int j = k; j >= 0; --j) corners.push_back(gdi::Point{j * tw, i * th});
     const gdi::Region tile = PolygonRegion({{-pw, -ph}, {pw, -ph}, {-pw, ph}});
-    RevealRegion(args, UnionOfTiles(tile, corners, args.rect));
+    RevealTiles(args, tile, corners);
 }
 
 }  // namespace

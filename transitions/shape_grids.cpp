@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "transitions/poly_regions.h"
+#include "transitions/poly_coverage.h"
 #include "transitions/shape_library.h"
 
 namespace qv::fx {
@@ -46,7 +46,7 @@ void DrawShapeGrid(const Row& row, const EffectArgs& args) {
     if (centres.empty()) return;
     const gdi::Region figure = row.figure == kCircle ? gdi::Region::Ellipse(-r, -r, r, r)
                                                      : ShapeRegion(row.figure, -r, -r, 2 * r, 2 * r);
-    RevealRegion(args, UnionOfTiles(figure, centres, args.rect));
+    RevealTiles(args, figure, centres);
 }
 
 }  // namespace

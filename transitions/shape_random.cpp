@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "transitions/complex_region.h"
-#include "transitions/poly_regions.h"
+#include "transitions/poly_coverage.h"
 #include "transitions/shape_library.h"
 
 namespace qv::fx {
@@ -63,7 +63,7 @@ void DrawRandomFigures(const Row& row, const EffectArgs& args) {
     int shape = row.figure;
     if (shape == kExplosionFlip) shape = args.percent % 2 == 0 ? kExplosion : kTurnedExplosion;
     const gdi::Region figure = ShapeRegion(shape, -a, -a, 2 * a, 2 * a);
-    RevealRegion(args, UnionOfTiles(figure, chosen.centres, args.rect));
+    RevealTiles(args, figure, chosen.centres);
 }
 
 }  // namespace
