@@ -1,4 +1,4 @@
-#include "editor/timeline/timeline.h"
+#include "editor/document/timeline.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -11,7 +11,7 @@
 
 #include "common/paths.h"
 
-namespace qv::timeline {
+namespace qv::document {
 
 bool Timeline::IsSelected(int index) const {
     return std::binary_search(selected_.begin(), selected_.end(), index);
@@ -177,4 +177,4 @@ void DeleteMatchingFiles(const std::string& pathWithMask) {
     }
 }
 
-}  // namespace qv::timeline
+}  // namespace qv::document

@@ -1,11 +1,11 @@
-#include "editor/timeline/timeline.h"
+#include "editor/document/timeline.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/common/temp_dir.h"
 
 using namespace qv;
-using namespace qv::timeline;
+using namespace qv::document;
 using qv::test::TempDir;
 using qv::test::WriteFile;
 namespace fs = std::filesystem;

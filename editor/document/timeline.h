@@ -15,7 +15,7 @@
 #include "platform/imaging/loader.h"
 #include "platform/imaging/picture.h"
 
-namespace qv::timeline {
+namespace qv::document {
 
 struct Entry {
     std::shared_ptr<const imaging::Picture> picture;
@@ -102,4 +102,4 @@ std::string ShortenCaption(const std::string& text, const std::function<bool(con
 // an empty folder is the current one). Failures are skipped silently.
 void DeleteMatchingFiles(const std::string& pathWithMask);
 
-}  // namespace qv::timeline
+}  // namespace qv::document
