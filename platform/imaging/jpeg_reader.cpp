@@ -101,7 +101,7 @@ bool DecodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const Source& 
         out->params.segments.push_back(std::move(segment));
     }
 
-    out->picture.Resize(static_cast<int>(cinfo->image_width),
+    out->picture.ResizeForOverwrite(static_cast<int>(cinfo->image_width),
                         static_cast<int>(cinfo->image_height));
     jpeg_start_decompress(cinfo);
     if (static_cast<int>(cinfo->output_width) != out->picture.Width() ||

@@ -57,6 +57,21 @@ void Picture::Resize(int width, int height) {
     stride_ = stride;
 }
 
+void Picture::ResizeForOverwrite(int width, int height) {
+    if (width == 0 || height == 0 || !SizeAllowed(width, height, DecodeLimits{})) {
+        Resize(width, height);  // empty, or the error
+        return;
+    }
+    const int stride = StrideFor(width);
+    data_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(stride) * std::size_t(height));
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+    const int used = width * 3;
+    if (stride > used)
+        for (int y = 0; y < height; ++y) std::memset(Row(y) + used, 0, std::size_t(stride - used));
+}
+
 void Picture::Fill(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
     if (Empty()) return;
     std::uint8_t* first = Row(0);

@@ -39,6 +39,10 @@ public:
 
     // Gives the picture a new size; the content is not kept (every byte 0).
     void Resize(int width, int height);
+    // The same for a caller that writes every pixel next (a decoder): the
+    // pixels are left unspecified, only the row padding is set to 0. Saves a
+    // pass over memory the size of the picture.
+    void ResizeForOverwrite(int width, int height);
     // Sets every pixel to one colour.
     void Fill(std::uint8_t blue, std::uint8_t green, std::uint8_t red);
 

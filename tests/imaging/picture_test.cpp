@@ -49,6 +49,10 @@ TEST(Picture, ResizeAndLimits) {
     EXPECT_EQ(p.Width(), 10);
     p.Resize(0, 0);
     EXPECT_TRUE(p.Empty());
+    p.ResizeForOverwrite(5, 3);  // pixels unspecified, padding 0
+    EXPECT_EQ(p.Stride(), 16);
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(p.Row(y)[15], 0);
+    EXPECT_THROW(p.ResizeForOverwrite(40000, 2), std::length_error);
     EXPECT_THROW(Picture(32769, 1), std::length_error);
     EXPECT_THROW(Picture(20000, 20000), std::length_error);  // 400 megapixels
     EXPECT_THROW(Picture(-1, 5), std::length_error);
