@@ -1,6 +1,7 @@
 #pragma once
 // Region building blocks shared by the polygon and shape effect families:
-// polygons from point lists and fast unions of several regions.
+// polygons from point lists, unions of several regions, and a frame split
+// between the two pictures.
 
 #include <initializer_list>
 #include <span>
@@ -8,14 +9,22 @@
 
 #include "platform/gdi/region.h"
 #include "platform/gdi/types.h"
+#include "transitions/effect.h"
 
 namespace qv::fx {
 
 // The closed polygon through the points, winding rule.
 gdi::Region PolygonRegion(std::initializer_list<gdi::Point> points);
 
-// The union of all regions. Built in one pass from their rectangles, which
-// gives the same pixels as merging them one by one, at a fraction of the cost.
+// The union of all regions, merged one by one in order (each merge is one
+// linear pass over two sorted band lists).
 gdi::Region UnionOf(std::span<const gdi::Region> regions);
+
+// Draws `inside` onto the frame within the region and `outside` everywhere
+// else in the effect's rectangle: the same pixels as drawing all of
+// `outside` and then `inside` clipped to the region, with one frame copy
+// instead of two. Leaves no clipping region selected.
+void DrawInsideAndOut(const EffectArgs& args, const gdi::Region& region, const gdi::Bitmap& inside,
+                      const gdi::Bitmap& outside);
 
 }  // namespace qv::fx

@@ -1,7 +1,8 @@
 #include "transitions/poly_zigzag.h"
 
 #include <stdexcept>
-#include <utility>
+
+#include "transitions/poly_regions.h"
 
 namespace qv::fx {
 namespace {
@@ -54,13 +55,7 @@ void ZigzagEffect(const EffectArgs& args) {
         return;
     }
     const gdi::Region band = gdi::Region::Polygon(ZigzagBand(w, h, 100 - args.percent, row.vertical));
-    struct Unclip {
-        gdi::Canvas& canvas;
-        ~Unclip() { canvas.SelectClipRegion(nullptr); }
-    } unclip{args.canvas};
-    args.canvas.Draw(0, 0, args.next);
-    args.canvas.SelectClipRegion(&band);
-    args.canvas.Draw(0, 0, args.previous);
+    DrawInsideAndOut(args, band, args.previous, args.next);
 }
 
 template void ZigzagEffect<179>(const EffectArgs&);

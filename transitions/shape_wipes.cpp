@@ -101,10 +101,10 @@ void DrawShapeWipe(const Row& row, const EffectArgs& args) {
         case Direction::ToCentre: region = ToCentre(row, w, h, cx, cy, ps); break;
         case Direction::InAndOut: region = InAndOut(row, cx, cy, ps); break;
     }
-    // A larger cross does not hold the smaller one: start from the previous
-    // picture every tick.
-    if (row.figure == kCross) args.canvas.Draw(0, 0, args.previous);
-    RevealRegion(args, region);
+    // A larger cross does not hold the smaller one: the previous picture is
+    // repainted around the cross every tick.
+    if (row.figure == kCross) DrawInsideAndOut(args, region, args.next, args.previous);
+    else RevealRegion(args, region);
 }
 
 }  // namespace
