@@ -1,18 +1,19 @@
 // Drawing layer figures at 1920 x 1080 and 3840 x 2160: plain frame copy, copy
 // through a region of a few thousand rectangles, building that region, and
-// full-frame halftone stretches. "copies" is the time in units of one plain
-// memcpy of the frame measured in the same run.
+// full-frame halftone stretches. "x_copy" is the processor time in units of
+// one plain memcpy of the frame measured in the same run (shown with an "s").
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <map>
 #include <random>
 #include <vector>
 
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/resample_avx2.h"
 
 namespace {
 
@@ -27,27 +28,29 @@ Bitmap Noise(int w, int h, unsigned seed) {
     return b;
 }
 
-// Median time of one memcpy of a w x h frame, in seconds.
+double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// One memcpy of a w x h frame in processor time (the best of 60, so that
+// other work on a shared machine does not inflate it), in seconds.
 double FrameCopySeconds(int w, int h) {
     static std::map<std::pair<int, int>, double> cache;
     auto found = cache.find({w, h});
     if (found != cache.end()) return found->second;
     const Bitmap a = Noise(w, h, 1);
     Bitmap b(w, h);
-    std::vector<double> times;
+    double best = 1e9;
     for (int i = 0; i < 60; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessorSeconds();
         std::memcpy(b.Data(), a.Data(), a.SizeBytes());
         benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, ProcessorSeconds() - start);
     }
-    std::nth_element(times.begin(), times.begin() + 30, times.end());
-    return cache[{w, h}] = times[30];
+    return cache[{w, h}] = best;
 }
 
 void Report(benchmark::State& state, int w, int h) {
     const double floor = FrameCopySeconds(w, h);
-    state.counters["copies"] = benchmark::Counter(floor * static_cast<double>(state.iterations()),
+    state.counters["x_copy"] = benchmark::Counter(floor * static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["floor_ms"] = floor * 1e3;
 }
@@ -107,9 +110,11 @@ void BM_BuildRegion(benchmark::State& state) {
     Report(state, w, h);
 }
 
-// Full-frame halftone stretch from a source of range(2) / 2 times the frame.
+// Full-frame halftone stretch from a source of range(2) / 2 times the frame;
+// range(3) != 0 forces the SSE2 code.
 void BM_Stretch(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    qv::gdi::detail::ForceBaseline(state.range(3) != 0);
     const int sw = static_cast<int>(w * state.range(2) / 2), sh = static_cast<int>(h * state.range(2) / 2);
     const Bitmap source = Noise(sw, sh, 3);
     Bitmap frame(w, h);
@@ -119,6 +124,7 @@ void BM_Stretch(benchmark::State& state) {
         canvas.Stretch(0, 0, w, h, source);
         benchmark::ClobberMemory();
     }
+    qv::gdi::detail::ForceBaseline(false);
     Report(state, w, h);
 }
 
@@ -145,10 +151,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
 void StretchSizes(benchmark::internal::Benchmark* b) {
-    for (int factor : {1, 4}) {  // from half size, from double size
-        b->Args({1920, 1080, factor})->Args({3840, 2160, factor});
+    for (int baseline : {0, 1}) {
+        for (int factor : {1, 4}) {  // from half size, from double size
+            b->Args({1920, 1080, factor, baseline})->Args({3840, 2160, factor, baseline});
+        }
     }
-    b->ArgNames({"w", "h", "src_x2"})->Unit(benchmark::kMillisecond);
+    b->ArgNames({"w", "h", "src_x2", "sse2"})->Unit(benchmark::kMillisecond);
 }
 void SelfSizes(benchmark::internal::Benchmark* b) {
     b->Args({1920, 1080, 0})->Args({1920, 1080, 1})->Args({3840, 2160, 0})->Args({3840, 2160, 1});

@@ -28,6 +28,37 @@ inline std::int32_t Pack(std::int32_t w0, std::int32_t w1) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(w0) | (static_cast<std::uint32_t>(w1) << 16));
 }
 
+// The horizontal pass over the groups of a gather table, one output at a time
+// within each group but without branches: every output has the same number
+// of pairs.
+void HorizontalSse2(const GatherTable& table, const std::uint8_t* row, std::uint8_t* out) {
+    // Where output k's weight vector sits in the table's 32 weights per pair.
+    static constexpr int kWeightOf[8] = {0, 8, 4, 12, 16, 24, 20, 28};
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi32(kWeightHalf);
+    const std::int32_t* offsets = table.offsets.data();
+    const std::int32_t* weights = table.weights.data();
+    for (int o = 0; o < table.vector_outputs; o += 8) {
+        __m128i s[8];
+        for (__m128i& v : s) v = half;
+        for (int p = 0; p < table.pairs; ++p, offsets += 8, weights += 32) {
+            for (int k = 0; k < 8; ++k) {
+                const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[k]));
+                const __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, _mm_srli_epi64(a, 24)), zero);
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + kWeightOf[k]));
+                s[k] = _mm_add_epi32(s[k], _mm_madd_epi16(ab, w));
+            }
+        }
+        for (__m128i& v : s) v = _mm_srai_epi32(v, kWeightBits);
+        __m128i lo = _mm_packus_epi16(_mm_packs_epi32(s[0], s[1]), _mm_packs_epi32(s[2], s[3]));
+        __m128i hi = _mm_packus_epi16(_mm_packs_epi32(s[4], s[5]), _mm_packs_epi32(s[6], s[7]));
+        std::uint8_t* d = out + 3 * o;
+        // In output order: each 4th byte is rewritten by the next output.
+        for (int k = 0; k < 4; ++k, lo = _mm_srli_si128(lo, 4)) Store4(d + 3 * k, lo);
+        for (int k = 0; k < 4; ++k, hi = _mm_srli_si128(hi, 4)) Store4(d + 12 + 3 * k, hi);
+    }
+}
+
 }  // namespace
 
 SourceRows::SourceRows(const std::uint8_t* data, std::size_t stride, int width, int height)
@@ -45,18 +76,16 @@ HorizontalPass::HorizontalPass(const AxisPlan& plan)
       pass_through_(plan.kind == PlanKind::Copy && !plan.reversed),
       mirrored_copy_(plan.kind == PlanKind::Copy && plan.reversed) {
     offset_.resize(size_);
-    taps_.resize(size_);
     pair_at_.resize(size_);
     for (int o = 0; o < size_; ++o) {
         offset_[o] = plan.first[o] * 3;
-        taps_[o] = plan.count[o];
         pair_at_[o] = static_cast<std::int32_t>(pairs_.size());
         const std::int32_t* w = plan.weights.data() + plan.weight_at[o];
         for (int t = 0; t < plan.count[o]; t += 2) {
             pairs_.push_back(Pack(w[t], t + 1 < plan.count[o] ? w[t + 1] : 0));
         }
     }
-    if (plan.kind != PlanKind::Copy && size_ >= 10 && CpuHasAvx2()) BuildGatherTable(plan);
+    if (plan.kind != PlanKind::Copy && size_ >= 10) BuildGatherTable(plan);
 }
 
 void HorizontalPass::BuildGatherTable(const AxisPlan& plan) {
@@ -108,20 +137,25 @@ void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
     const __m128i half = _mm_set1_epi32(kWeightHalf);
     int o = 0;
     if (gather_.vector_outputs > 0) {
-        HorizontalAvx2(gather_, row, out);
+        if (CpuHasAvx2()) {
+            HorizontalAvx2(gather_, row, out);
+        } else {
+            HorizontalSse2(gather_, row, out);
+        }
         o = gather_.vector_outputs;
     }
-    // Per pair of taps: interleave their bytes (b0 b1 g0 g1 r0 r1 x x), widen
-    // to 16 bits and multiply-add against (w0, w1).
+    // Per pair of neighbouring taps, one 8-byte load (b0 g0 r0 b1 g1 r1 . .):
+    // interleave it with itself moved by one pixel (b0 b1 g0 g1 r0 r1 . .),
+    // widen to 16 bits and multiply-add against (w0, w1). The 4th lane holds
+    // junk that is never stored.
     for (; o <= last; ++o) {
         const std::uint8_t* p = row + offset_[o];
         const std::int32_t* w = pairs_.data() + pair_at_[o];
-        const int taps = taps_[o];
+        const std::int32_t* w_end = pairs_.data() + (o < last ? pair_at_[o + 1] : pairs_.size());
         __m128i sum = half;
-        for (int t = 0; t < taps; t += 2, p += 6, ++w) {
-            const __m128i a = Load4(p);
-            const __m128i b = t + 1 < taps ? Load4(p + 3) : zero;
-            const __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), zero);
+        for (; w < w_end; p += 6, ++w) {
+            const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            const __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, _mm_srli_epi64(a, 24)), zero);
             sum = _mm_add_epi32(sum, _mm_madd_epi16(ab, _mm_set1_epi32(*w)));
         }
         sum = _mm_srai_epi32(sum, kWeightBits);

@@ -55,7 +55,6 @@ private:
     // Per output: byte offset of its first tap, its number of taps and the
     // index of its first packed weight pair (w[t] | w[t + 1] << 16).
     std::vector<std::int32_t> offset_;
-    std::vector<std::int32_t> taps_;
     std::vector<std::int32_t> pair_at_;
     std::vector<std::int32_t> pairs_;
     GatherTable gather_;  // empty without AVX2
