@@ -15,6 +15,9 @@
 namespace qv::imaging::detail {
 namespace {
 
+// More frames than any real animation; each frame is a whole picture.
+constexpr std::size_t kMaxFrames = 10000;
+
 struct Memory {
     const std::uint8_t* data;
     std::size_t size;
@@ -73,6 +76,7 @@ void DecodeGif(const Source& src, Pictures& out) {
             continue;
         }
         if (record != IMAGE_DESC_RECORD_TYPE) continue;
+        if (out.size() >= kMaxFrames) throw DecodeError("GIF: too many frames");
         if (DGifGetImageDesc(gif.get()) == GIF_ERROR) throw DecodeError(Message(gif->Error));
         const GifImageDesc& desc = gif->Image;
         const int fl = desc.Left, ft = desc.Top, fw = desc.Width, fh = desc.Height;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -69,6 +70,21 @@ TEST(Resample, LanczosKeepsAFlatColourFlat) {
                 ASSERT_EQ(Px(out, x, y)[1], 128);
                 ASSERT_EQ(Px(out, x, y)[2], 250);
             }
+    }
+}
+
+TEST(Resample, TinyPicturesAndLongThinOnes) {
+    Picture one(1, 1);
+    one.Fill(7, 8, 9);
+    for (auto [sw, sh, w, h] : {std::array{1, 1, 50, 3}, {3, 1, 1, 40}, {1, 300, 17, 1},
+                               {5000, 2, 33, 7}, {2, 2, 1, 1}}) {
+        Picture src(sw, sh);
+        src.Fill(7, 8, 9);
+        const Picture out = Resample(src, w, h, Filter::kLanczos3);
+        ASSERT_EQ(out.Width(), w);
+        ASSERT_EQ(out.Height(), h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) ASSERT_EQ(std::memcmp(Px(out, x, y), Px(one, 0, 0), 3), 0);
     }
 }
 
