@@ -75,6 +75,12 @@ const GeometryCase kCases[] = {
     {86, 40, 20, 25, [](int x, int y) { return y % 2 == 0 && x >= 20; }},
     {89, 40, 20, 25, [](int x, int y) { return y % 2 == 0 && x < 20; }},
     {89, 40, 20, 75, [](int x, int y) { return y % 2 == 0 || x >= 20; }},
+    // The switch happens the moment a passes W: a = 40 at p = 50 and 51,
+    // a = 42 at p = 52.
+    {89, 40, 20, 51, [](int, int y) { return y % 2 == 0; }},
+    {89, 40, 20, 52, [](int x, int y) { return y % 2 == 0 || x >= 38; }},
+    {90, 40, 20, 51, [](int, int y) { return y % 2 == 0; }},
+    {90, 40, 20, 52, [](int x, int y) { return y % 2 == 0 || x < 2; }},
     {90, 40, 20, 25, [](int x, int y) { return y % 2 == 0 && x >= 20; }},
     {90, 40, 20, 75, [](int x, int y) { return y % 2 == 0 || x < 20; }},
     {91, 40, 20, 75, [](int x, int y) { return x % 2 == 0 || y >= 10; }},
