@@ -5,7 +5,6 @@
 
 #include <initializer_list>
 #include <span>
-#include <vector>
 
 #include "platform/gdi/region.h"
 #include "platform/gdi/types.h"
