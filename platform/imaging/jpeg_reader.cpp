@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -63,6 +64,47 @@ int ToDpi(int density, int unit) {
     return 0;
 }
 
+// The resolution in an Exif segment (APP1): the first picture's XResolution,
+// YResolution and ResolutionUnit. Returns false when there is none. Every
+// offset is checked against the segment.
+bool ExifDensity(const std::vector<std::uint8_t>& d, int* dpi_x, int* dpi_y) {
+    if (d.size() < 14 || std::memcmp(d.data(), "Exif\0\0", 6) != 0) return false;
+    const std::uint8_t* t = d.data() + 6;
+    const std::size_t n = d.size() - 6;
+    const bool little = t[0] == 'I' && t[1] == 'I';
+    if (!little && !(t[0] == 'M' && t[1] == 'M')) return false;
+    auto u16 = [&](std::size_t at) -> std::uint32_t {
+        return little ? t[at] | t[at + 1] << 8 : t[at] << 8 | t[at + 1];
+    };
+    auto u32 = [&](std::size_t at) -> std::uint32_t {
+        return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+    };
+    if (u16(2) != 42) return false;
+    const std::size_t ifd = u32(4);
+    if (ifd > n - 2 || ifd < 8) return false;
+    const std::size_t count = u16(ifd);
+    double x = 0, y = 0;
+    int unit = 2;  // inches unless said otherwise
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t e = ifd + 2 + 12 * i;
+        if (e > n - 12) break;
+        const std::uint32_t tag = u16(e), type = u16(e + 2);
+        if (tag == 0x0128 && type == 3) unit = static_cast<int>(u16(e + 8));
+        if ((tag == 0x011A || tag == 0x011B) && type == 5) {
+            const std::size_t at = u32(e + 8);
+            if (at > n - 8) continue;
+            const std::uint32_t num = u32(at), den = u32(at + 4);
+            if (den == 0) continue;
+            (tag == 0x011A ? x : y) = double(num) / den;
+        }
+    }
+    const double factor = unit == 2 ? 1.0 : unit == 3 ? 2.54 : 0.0;
+    x = x * factor + 0.5, y = y * factor + 0.5;
+    if (!(x >= 1 && y >= 1 && x <= 65535 && y <= 65535)) return false;
+    *dpi_x = static_cast<int>(x), *dpi_y = static_cast<int>(y);
+    return true;
+}
+
 // All libjpeg calls live here, between setjmp and longjmp: this frame holds
 // no object with a destructor. Returns false with err->message set on error.
 bool DecodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const Source& src,
@@ -90,15 +132,19 @@ bool DecodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const Source& 
         dpi_x = ToDpi(cinfo->X_density, cinfo->density_unit);
         dpi_y = ToDpi(cinfo->Y_density, cinfo->density_unit);
     }
-    if (dpi_x > 0 && dpi_y > 0) {
-        out->params.dpi_x = dpi_x;
-        out->params.dpi_y = dpi_y;
-    }
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m != nullptr; m = m->next) {
         JpegSegment segment;
         segment.marker = static_cast<std::uint8_t>(m->marker);
         segment.data.assign(m->data, m->data + m->data_length);
         out->params.segments.push_back(std::move(segment));
+    }
+    // Without a density in the JFIF segment (cameras write none), the Exif
+    // resolution is the source's.
+    for (const JpegSegment& s : out->params.segments)
+        if (!(dpi_x > 0 && dpi_y > 0) && s.marker == JPEG_APP0 + 1) ExifDensity(s.data, &dpi_x, &dpi_y);
+    if (dpi_x > 0 && dpi_y > 0) {
+        out->params.dpi_x = dpi_x;
+        out->params.dpi_y = dpi_y;
     }
 
     out->picture.ResizeForOverwrite(static_cast<int>(cinfo->image_width),

@@ -208,6 +208,42 @@ TEST(JpegLoader, DensityInDotsPerCentimetreAndMissingDensity) {
     EXPECT_EQ(LoadOne(MakeSourceJpeg(test::Gradient(8, 8), o), "a.jpg").params.dpi_x, 300);
 }
 
+// An Exif segment as a camera writes it (big-endian), with a resolution.
+JpegSegment ExifWithResolution(std::uint32_t x, std::uint32_t y, std::uint16_t unit) {
+    std::vector<std::uint8_t> d = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8};
+    auto u16 = [&](int v) { d.push_back(std::uint8_t(v >> 8)), d.push_back(std::uint8_t(v)); };
+    auto u32 = [&](std::uint32_t v) { u16(int(v >> 16)), u16(int(v & 0xFFFF)); };
+    u16(3);                                   // entries of the first directory
+    u16(0x011A), u16(5), u32(1), u32(50);     // XResolution at 50
+    u16(0x011B), u16(5), u32(1), u32(58);     // YResolution at 58
+    u16(0x0128), u16(3), u32(1), u16(unit), u16(0);
+    u32(0);                                   // no next directory
+    u32(x), u32(1), u32(y), u32(1);
+    return JpegSegment{0xE1, d};
+}
+
+TEST(JpegLoader, DensityFromExifWhenJfifHasNone) {
+    SourceOptions o;
+    o.density_unit = 0;
+    o.x_density = o.y_density = 1;
+    o.extra = {ExifWithResolution(180, 240, 2)};
+    LoadedPicture p = LoadOne(MakeSourceJpeg(test::Gradient(8, 8), o), "cam.jpg");
+    EXPECT_EQ(p.params.dpi_x, 180);
+    EXPECT_EQ(p.params.dpi_y, 240);
+    o.extra = {ExifWithResolution(100, 100, 3)};  // per centimetre
+    EXPECT_EQ(LoadOne(MakeSourceJpeg(test::Gradient(8, 8), o), "cam.jpg").params.dpi_x, 254);
+    // A JFIF density in dots per inch wins.
+    o.density_unit = 1;
+    o.x_density = o.y_density = 96;
+    EXPECT_EQ(LoadOne(MakeSourceJpeg(test::Gradient(8, 8), o), "cam.jpg").params.dpi_x, 96);
+    // A damaged Exif segment changes nothing.
+    o.density_unit = 0;
+    JpegSegment bad = ExifWithResolution(180, 180, 2);
+    bad.data[13] = 200;  // directory offset past the end
+    o.extra = {bad};
+    EXPECT_EQ(LoadOne(MakeSourceJpeg(test::Gradient(8, 8), o), "cam.jpg").params.dpi_x, 300);
+}
+
 // A JPEG source with an APP1 segment keeps that segment when saved.
 TEST(EntryEncoding, JpegSourceWithApp1KeepsIt) {
     SourceOptions o;
@@ -306,6 +342,12 @@ TEST(JpegLoader, DamagedFilesGiveThePlaceholder) {
             break;
         }
     EXPECT_TRUE(LoadOne(big, "big.jpg").placeholder);
+    // A progressive file cut in the middle of a scan.
+    SourceOptions progressive;
+    progressive.progressive = true;
+    auto p_bytes = MakeSourceJpeg(test::Gradient(64, 64), progressive);
+    p_bytes.resize(p_bytes.size() * 2 / 3);
+    EXPECT_TRUE(LoadOne(p_bytes, "cut.jpg").placeholder);
     // Only a signature; and a file named .jpg that holds something else.
     const std::vector<std::uint8_t> sig = {0xFF, 0xD8, 0xFF};
     EXPECT_TRUE(LoadOne(sig, "noext").placeholder);
