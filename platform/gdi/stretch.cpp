@@ -22,8 +22,8 @@ using detail::DrawBoxes;
 using detail::PlanKind;
 
 // The horizontally resampled source rows, computed when first needed and
-// dropped when no later destination row needs them. Rows are asked for in
-// windows [r, r + taps) that never move backwards.
+// dropped when no later destination row needs them. The rows asked for move
+// in one direction (up or down) and span at most `capacity` rows per output.
 class RowWindow {
 public:
     RowWindow(const detail::SourceRows& source, const detail::HorizontalPass& pass, int capacity)
@@ -32,9 +32,18 @@ public:
           rows_(static_cast<std::size_t>(capacity), nullptr) {}
 
     const std::uint8_t* Row(int r) {
-        if (r >= loaded_end_) {
-            for (int q = std::max(loaded_end_, r - capacity_ + 1); q <= r; ++q) Load(q);
-            loaded_end_ = r + 1;
+        if (hi_ <= lo_) {
+            Load(r);
+            lo_ = r;
+            hi_ = r + 1;
+        } else if (r >= hi_) {
+            for (int q = std::max(hi_, r - capacity_ + 1); q <= r; ++q) Load(q);
+            hi_ = r + 1;
+            lo_ = std::max(lo_, hi_ - capacity_);
+        } else if (r < lo_) {
+            for (int q = std::min(lo_ - 1, r + capacity_ - 1); q >= r; --q) Load(q);
+            lo_ = r;
+            hi_ = std::min(hi_, lo_ + capacity_);
         }
         return rows_[static_cast<std::size_t>(r % capacity_)];
     }
@@ -57,18 +66,25 @@ private:
     std::size_t bytes_;
     std::vector<std::uint8_t> storage_;
     std::vector<const std::uint8_t*> rows_;
-    int loaded_end_ = 0;
+    int lo_ = 0;  // rows [lo_, hi_) are loaded
+    int hi_ = 0;
 };
 
-// Within one bitmap, destination rows are written in the order their source
-// rows ascend. That is safe when no row is written before a later step reads
-// it: the row written at each step lies above every row of the later steps.
-bool InPlaceIsSafe(const AxisPlan& py, int dest_top) {
+// The destination row written at step i, when the steps visit the source
+// rows upwards or downwards.
+int OutputAt(const AxisPlan& py, int i, bool downwards) {
     const int n = py.Size();
-    for (int i = 0; i + 1 < n; ++i) {
-        const int o = py.reversed ? n - 1 - i : i;
-        const int next = py.reversed ? o - 1 : o + 1;
-        if (dest_top + o >= py.first[static_cast<std::size_t>(next)]) return false;
+    return py.reversed != downwards ? n - 1 - i : i;
+}
+
+// Within one bitmap, writing the destination rows in this order is safe
+// when no row is written before a later step reads it.
+bool OrderIsSafe(const AxisPlan& py, int dest_top, bool downwards) {
+    for (int i = 0; i + 1 < py.Size(); ++i) {
+        const int written = dest_top + OutputAt(py, i, downwards);
+        const auto next = static_cast<std::size_t>(OutputAt(py, i + 1, downwards));
+        const bool safe = downwards ? written > py.first[next] + py.count[next] - 1 : written < py.first[next];
+        if (!safe) return false;
     }
     return true;
 }
@@ -95,8 +111,8 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int s
     if (boxes.IsEmpty()) return;
 
     // A source in the destination's own bitmap is read before it is
-    // overwritten: by the order of the rows where that suffices, otherwise
-    // from a snapshot of the part used.
+    // overwritten: by the order of the rows (source rows upwards or
+    // downwards) where that suffices, otherwise from a snapshot of the part used.
     const bool self = &source == &target;
     const Rect used{px.source_begin, py.source_begin, px.source_end, py.source_end};
     const bool overlap = self && used.left < dest.right && dest.left < used.right && used.top < dest.bottom &&
@@ -105,7 +121,9 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int s
     const std::uint8_t* data = source.Data();
     std::size_t stride = static_cast<std::size_t>(source.Stride());
     int width = source.Width(), height = source.Height();
-    if (overlap && !InPlaceIsSafe(py, dest.top)) {
+    bool downwards = false;
+    if (overlap && !OrderIsSafe(py, dest.top, false)) downwards = OrderIsSafe(py, dest.top, true);
+    if (overlap && !downwards && !OrderIsSafe(py, dest.top, false)) {
         stride = static_cast<std::size_t>(used.Width()) * 3 + detail::kReadSlack;
         snapshot.resize(stride * static_cast<std::size_t>(used.Height()));
         for (int y = used.top; y < used.bottom; ++y) {
@@ -137,7 +155,7 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int s
     std::vector<const std::uint8_t*> taps(static_cast<std::size_t>(py.max_taps));
 
     for (int i = 0; i < row_count; ++i) {
-        const int o = py.reversed ? row_count - 1 - i : i;  // source rows ascend
+        const int o = OutputAt(py, i, downwards);
         const Band* band = band_of_row[static_cast<std::size_t>(o)];
         if (band == nullptr) continue;
         const int y = dest.top + o;

@@ -252,13 +252,24 @@ TEST_P(StretchPaths, TheCanvasCanBeItsOwnSource) {
     // Squeezing, spreading and mirroring a frame's own content in place.
     const Case cases[] = {{0, 0, 10, 12, 0, 0, 20, 12}, {4, 0, 16, 12, 0, 0, 20, 12}, {0, 2, 20, 10, 0, 0, 20, 12},
                           {19, 11, -20, -12, 0, 0, 20, 12}, {3, 3, 30, 20, 0, 0, 20, 12}, {0, 0, 20, 8, 0, 0, 20, 12},
-                          {0, 0, 13, 12, 0, 0, 20, 12}, {7, 0, 13, 12, 0, 0, 20, 12}};
+                          {0, 0, 13, 12, 0, 0, 20, 12}, {7, 0, 13, 12, 0, 0, 20, 12}, {0, 5, 20, 7, 0, 0, 20, 12},
+                          {2, 3, 18, 9, 0, 0, 20, 6},   {0, 11, 20, -9, 0, 0, 20, 12}};
     for (const Case& c : cases) {
         Bitmap frame = Noise(20, 12, 5);
         const Bitmap expected = ReferenceStretch(frame, nullptr, c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);
         Canvas canvas(frame);
         canvas.Stretch(c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);
         EXPECT_LE(MaxDifference(frame, expected), 1) << c.dx << "," << c.dy << " " << c.dw << "x" << c.dh;
+    }
+    std::mt19937 random(21);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int round = 0; round < 500; ++round) {
+        const Case c{pick(-3, 15), pick(-3, 12), pick(-20, 20) | 1, pick(-14, 14) | 1,
+                     pick(-2, 10), pick(-2, 8), pick(1, 20), pick(1, 14)};
+        Bitmap frame = Noise(20, 12, static_cast<unsigned>(round));
+        const Bitmap expected = ReferenceStretch(frame, nullptr, c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);
+        Canvas(frame).Stretch(c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);
+        ASSERT_LE(MaxDifference(frame, expected), 1) << "round " << round;
     }
 }
 
