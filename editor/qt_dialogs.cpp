@@ -1,0 +1,69 @@
+#include "editor/qt_dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace qv::editor {
+
+std::string QtFilterList(const std::string& pipeFilter) {
+    // Every other field is a caption; the patterns are in the captions already.
+    QStringList fields = QString::fromStdString(pipeFilter).split('|');
+    QStringList captions;
+    for (int i = 0; i < fields.size(); i += 2) captions << fields[i];
+    return captions.join(";;").toStdString();
+}
+
+std::optional<int32_t> QtDialogs::ChooseColor(int32_t current) {
+    const QColor initial(current & 0xff, (current >> 8) & 0xff, (current >> 16) & 0xff);
+    QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!chosen.isValid()) return std::nullopt;
+    return static_cast<int32_t>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+}
+
+std::vector<std::string> QtDialogs::OpenFiles(const FileDialogSetup& setup) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(setup.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromStdString(QtFilterList(setup.filter)));
+    if (!setup.defaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(setup.defaultSuffix));
+    std::vector<std::string> files;
+    if (dialog.exec() != QDialog::Accepted) return files;
+    for (const QString& f : dialog.selectedFiles()) files.push_back(f.toStdString());
+    return files;
+}
+
+std::optional<std::string> QtDialogs::SaveFile(const FileDialogSetup& setup) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QString::fromStdString(QtFilterList(setup.filter)));
+    if (!setup.defaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(setup.defaultSuffix));
+    dialog.selectFile(QString::fromStdString(setup.initialName));
+    // Replacing needs no confirmation here; creating may ask (below).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString file = dialog.selectedFiles().value(0);
+        if (file.isEmpty()) continue;
+        if (setup.confirmCreate && !QFileInfo::exists(file)) {
+            const auto answer = QMessageBox::question(
+                &dialog, dialog.windowTitle(),
+                QString("%1 does not exist.\nDo you want to create it?").arg(file));
+            if (answer != QMessageBox::Yes) continue;
+        }
+        return file.toStdString();
+    }
+    return std::nullopt;
+}
+
+void QtDialogs::ShowWarning(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
+
+}  // namespace qv::editor

@@ -1,0 +1,195 @@
+// The main window's life: creation, showing, activation, closing and the
+// wiring of controls to handlers.
+#include "editor/slideshow_unit.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <stdexcept>
+
+#include "common/file_services.h"
+#include "common/preferences.h"
+#include "common/paths.h"
+#include "common/work_folders.h"
+#include "editor/core/help_texts.h"
+#include "editor/core/sample_pictures.h"
+#include "editor/form_song_controls.h"
+#include "editor/gradient.h"
+#include "editor/help_view.h"
+#include "editor/picture_view_widget.h"
+
+namespace qv::editor {
+
+TSlideshowForm::TSlideshowForm(FormServices services, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      host_(services_.host),
+      dialogs_(services_.dialogs),
+      samples_(DrawSamplePictures()) {
+    timer1_ = host_.CreateTimer();
+    timer1_->SetInterval(2000);
+    timer1_->OnTimer = [this] { Handle([this] { Timer1Timer(); }); };
+    timer2_ = host_.CreateTimer();
+    timer2_->SetInterval(static_cast<uint32_t>(PlaybackPreferences{}.viewTime) * 1000u);
+    timer2_->OnTimer = [this] { Handle([this] { Timer2Timer(); }); };
+
+    BuildLayout();
+    previews_ = std::make_unique<EffectPreviews>(PictureView1->View(), PictureView3->View(), samples_);
+    songControls_ = std::make_unique<FormSongControls>(
+        MusicWidgets{ListBox3, bt_Play, AddSongsBtn, DeleteSongsBtn, DeleteAllSongsBtn, Label3, Label5,
+                     ProgressBar1, CheckBox4, VolumeBar});
+    songs_ = std::make_unique<playback::SongControl>(*songControls_, host_, services_.output);
+    ConnectHandlers();
+    FormCreate();
+
+    // Centred on the desktop.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+TSlideshowForm::~TSlideshowForm() {
+    FormDestroy();
+    timer1_->SetEnabled(false);
+    timer2_->SetEnabled(false);
+}
+
+void TSlideshowForm::Handle(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        host_.ShowMessage(e.what());
+    }
+}
+
+void TSlideshowForm::FormCreate() {
+    // The time line and the working picture start empty; the time line
+    // commands fill them. The effect lists come filled from EffectLists.
+    effects_ = EffectLists();
+    previews_->Reset();
+    ShowEffectLists();
+    Label3->setText("0");
+    btnOpenImageMouseExit();
+}
+
+void TSlideshowForm::FormShow() {
+    setAcceptDrops(true);
+    timer1_->SetEnabled(true);
+    ApplyBackgroundColor(backgroundColor_);
+    PictureView4->setCursor(Qt::BlankCursor);
+    spnViewSlideChange();
+    PreviewBrowserEffect();
+    PreviewSlideshowEffect(true);
+    SetCountTexts();
+}
+
+void TSlideshowForm::FormActivate() {
+    // Only the first activation loads the command-line package: later ones
+    // (a dialog closing) must not discard the user's work.
+    if (activated_) return;
+    activated_ = true;
+    if (!services_.arguments.empty()) LoadSlideshow(services_.arguments.front());
+}
+
+void TSlideshowForm::FormCloseQuery() {
+    timer1_->SetEnabled(false);
+    timer2_->SetEnabled(false);
+    if (songs_->Playing()) songs_->StopSong();
+    // Music first: the songs in the work folder are no longer in use.
+    const std::string work = EditorWorkFolder();
+    if (IsFolder(work)) {
+        DeleteFolderHooks hooks;
+        hooks.report = [this](const std::string& message) { host_.ShowMessage(message); };
+        DeleteFolderTree(work, hooks);
+    }
+}
+
+void TSlideshowForm::FormDestroy() { setAcceptDrops(false); }
+
+void TSlideshowForm::bt_ExitClick() { close(); }
+
+void TSlideshowForm::LoadSlideshow(const std::string& path) {
+    throw std::runtime_error("Cannot open " + path + ": opening slideshows is not available yet");
+}
+
+void TSlideshowForm::SetCountTexts() {
+    Label12->setText(QString("Image(s) for Slideshow: %1 image(s)").arg(PictureCount()));
+    Label6->setText(QString("Play List: %1 song(s)").arg(ListBox3->count()));
+    GroupChosen->setTitle(QString::fromStdString(effects_.ChosenCaption()));
+}
+
+int TSlideshowForm::PictureCount() const { return ThumbStrip1->count(); }
+
+void TSlideshowForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintWindowGradient(painter, rect());
+}
+
+void TSlideshowForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || shown_) return;
+    shown_ = true;
+    Handle([this] { FormShow(); });
+}
+
+void TSlideshowForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Handle([this] { FormActivate(); });
+}
+
+void TSlideshowForm::closeEvent(QCloseEvent* event) {
+    Handle([this] { FormCloseQuery(); });
+    event->accept();
+}
+
+bool TSlideshowForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter)
+        Handle([&] { ControlMouseEnter(watched->objectName()); });
+    else if (event->type() == QEvent::Leave)
+        Handle([this] { btnOpenImageMouseExit(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSlideshowForm::WatchForHelp(QWidget* control) { control->installEventFilter(this); }
+
+void TSlideshowForm::ConnectHandlers() {
+    auto click = [this](auto* button, void (TSlideshowForm::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { Handle([&] { (this->*handler)(); }); });
+    };
+    click(bt_Exit, &TSlideshowForm::bt_ExitClick);
+    click(bt_About, &TSlideshowForm::bt_AboutClick);
+    click(bt_Help, &TSlideshowForm::bt_HelpClick);
+    click(bt_RunSlideshow, &TSlideshowForm::bt_RunSlideshowClick);
+    click(EffectButton1, &TSlideshowForm::EffectButton1Click);
+    click(EffectButton2, &TSlideshowForm::EffectButton2Click);
+    click(EffectButton3, &TSlideshowForm::EffectButton3Click);
+    click(EffectButton4, &TSlideshowForm::EffectButton4Click);
+    click(btnBackColor, &TSlideshowForm::btnBackColorClick);
+    click(btnAssociate, &TSlideshowForm::btnAssociateClick);
+    click(bt_Play, &TSlideshowForm::bt_PlayClick);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { Handle([this] { ListBox1Click(); }); });
+    connect(ListBox2, &QListWidget::currentRowChanged, this, [this] { Handle([this] { ListBox2Click(); }); });
+    connect(spnViewSlide, &QSpinBox::valueChanged, this, [this] { Handle([this] { spnViewSlideChange(); }); });
+    connect(spnDuration, &QSpinBox::valueChanged, this, [this] { Handle([this] { spnDurationChange(); }); });
+    connect(VolumeBar, &QSlider::valueChanged, this, [this] { Handle([this] { VolumeBarChange(); }); });
+
+    for (const std::string& name : ComponentsWithHelp())
+        if (auto* control = findChild<QWidget*>(QString::fromStdString(name))) WatchForHelp(control);
+    // Leaving the working picture also brings the default text back.
+    WatchForHelp(BasicImage);
+}
+
+}  // namespace qv::editor

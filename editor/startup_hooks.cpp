@@ -1,0 +1,41 @@
+#include "editor/startup_hooks.h"
+
+#include <QCoreApplication>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace qv::editor {
+namespace {
+
+int EnvNumber(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+}  // namespace
+
+void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages) {
+    if (const char* report = std::getenv("QUORVANE_REPORT_SHOWN"); report && *report) {
+        // Queued behind the show events of the first turn of the event loop.
+        QTimer::singleShot(0, &mainWindow, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
+    if (const char* file = std::getenv("QUORVANE_SCREENSHOT"); file && *file) {
+        pages.setCurrentIndex(EnvNumber("QUORVANE_SCREENSHOT_TAB", 0));
+        const QString path = QString::fromLocal8Bit(file);
+        QTimer::singleShot(EnvNumber("QUORVANE_SCREENSHOT_DELAY", 2500), &mainWindow, [&mainWindow, path] {
+            const bool saved = mainWindow.grab().save(path, "PNG");
+            std::fprintf(stderr, saved ? "saved %s\n" : "could not save %s\n", qPrintable(path));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    }
+}
+
+}  // namespace qv::editor

@@ -1,0 +1,15 @@
+#pragma once
+// Hooks for the tools around the editor, switched on by the environment:
+//   QUORVANE_SCREENSHOT=<file.png>  save a picture of the main window once
+//       it has been shown for QUORVANE_SCREENSHOT_DELAY ms (default 2500),
+//       on page QUORVANE_SCREENSHOT_TAB (0 to 2), then quit;
+//   QUORVANE_REPORT_SHOWN=1  print "shown" once the main window is shown,
+//       then quit (the start-up benchmark).
+class QTabWidget;
+class QWidget;
+
+namespace qv::editor {
+
+void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages);
+
+}  // namespace qv::editor
