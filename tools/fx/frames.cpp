@@ -70,6 +70,8 @@ int FxFrames(const FxArgs& args) {
     engine.BeginTransition(false);
     random.SetSeed(seed);
     engine.Handle = seed;
+    // A transition's first tick is always step 0; start there as it would.
+    if (steps.front() != 0) engine.DrawStep(0);
     for (size_t i = 0; i < steps.size(); ++i) {
         engine.DrawStep(steps[i]);
         char name[32];
