@@ -1,0 +1,102 @@
+// QuorvaneToExe.exe: plays the slideshow package that the stub of a
+// standalone slideshow left in the player work folder, then removes the work
+// folder and, through a detached script, its own program file and folder.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "common/file_services.h"
+#include "common/work_folders.h"
+#include "platform/audio/output.h"
+#include "player/cleanup_script.h"
+#include "player/sdl_host.h"
+#include "player/sdl_window.h"
+#include "player/slideshow_unit.h"
+
+namespace {
+
+using namespace qv;
+using namespace qv::player;
+
+struct SdlSession {
+    bool ok;
+    SdlSession() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+    ~SdlSession() { SDL_Quit(); }
+};
+
+void Dispatch(const SDL_Event& event, TSlideshowForm& form, SdlWindow& window) {
+    switch (event.type) {
+        case SDL_QUIT:
+            window.Close();
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE) form.PictureView4KeyPress(27);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) form.FormActivate();
+            else window.HandleWindowEvent(event.window);
+            break;
+        default:
+            break;
+    }
+}
+
+// Shows the slideshow until the window closes, then runs the closing steps.
+void ShowSlideshow(SdlHost& host, const std::string& workFolder) {
+    auto output = audio::OpenOutput([&host] { return host.TickCount(); });
+    SdlWindow window;
+    host.parent = window.Handle();
+    TSlideshowForm form(host, window, window, *output, workFolder);
+    window.onViewResize = [&form](int width, int height) { form.RunView().SetClientSize(width, height); };
+    host.onEvent = [&](const SDL_Event& event) { Dispatch(event, form, window); };
+
+    form.FormCreate();
+    window.Show();
+    window.ReportViewSize();
+    form.FormShow();
+    form.FormActivate();
+    // Without a screen nobody could close a banner that stays (a loading
+    // error, an empty slideshow): close it at once instead.
+    if (!form.Run().Running() && !host.HasDisplay()) window.Close();
+
+    while (!window.CloseRequested()) {
+        try {
+            host.RunOnce();
+        } catch (const std::exception& e) {
+            host.ShowMessage(e.what());
+        }
+    }
+    host.onEvent = nullptr;
+    form.FormCloseQuery();
+    host.parent = nullptr;
+}
+
+}  // namespace
+
+int main(int, char**) {
+    SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SdlSession sdl;
+    SdlHost host;
+    int status = 0;
+    try {
+        const std::string workFolder = PlayerWorkFolder();
+        if (sdl.ok) {
+            ShowSlideshow(host, workFolder);
+        } else {
+            host.ShowMessage(std::string("The slideshow cannot be shown: ") + SDL_GetError());
+            DeleteFolderHooks hooks;
+            hooks.report = [&host](const std::string& message) { host.ShowMessage(message); };
+            DeleteFolderTree(workFolder, hooks);
+            status = 1;
+        }
+        StartSelfRemoval(host, OwnProgramPath(), TemporaryFolder());
+    } catch (const std::exception& e) {
+        host.ShowMessage(e.what());
+        return 1;
+    }
+    return status;
+}

@@ -1,0 +1,112 @@
+#include "player/sdl_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace qv::player {
+
+namespace {
+
+bool DueBy(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
+
+// The dummy and offscreen drivers have no screen to show a box on (and SDL
+// would otherwise try to open one of its own on $DISPLAY).
+bool HeadlessVideo() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
+}  // namespace
+
+class SdlHost::SdlTimer final : public host::Timer {
+public:
+    explicit SdlTimer(SdlHost& host) : host_(host) { host_.timers_.push_back(this); }
+    ~SdlTimer() override { std::erase(host_.timers_, this); }
+
+    void SetInterval(uint32_t ms) override {
+        if (ms == interval_) return;
+        interval_ = ms;
+        due_ = SDL_GetTicks() + interval_;
+    }
+    uint32_t Interval() const override { return interval_; }
+    void SetEnabled(bool enabled) override {
+        if (enabled && !enabled_) due_ = SDL_GetTicks() + interval_;
+        enabled_ = enabled;
+    }
+    bool Enabled() const override { return enabled_; }
+
+    // Fires when due; the next count starts now (missed ticks are not made up).
+    void FireIfDue(uint32_t now) {
+        if (!enabled_ || interval_ == 0 || !DueBy(now, due_)) return;
+        due_ = now + interval_;
+        if (OnTimer) OnTimer();
+    }
+    // Milliseconds until due, 0 when overdue; nothing when off.
+    bool Wait(uint32_t now, uint32_t& ms) const {
+        if (!enabled_ || interval_ == 0) return false;
+        ms = DueBy(now, due_) ? 0 : due_ - now;
+        return true;
+    }
+
+private:
+    SdlHost& host_;
+    uint32_t interval_ = 1000;
+    bool enabled_ = false;
+    uint32_t due_ = 0;
+};
+
+SdlHost::SdlHost() = default;
+
+SdlHost::~SdlHost() = default;
+
+std::unique_ptr<host::Timer> SdlHost::CreateTimer() { return std::make_unique<SdlTimer>(*this); }
+
+bool SdlHost::HasDisplay() const { return canShowMessages_ && !HeadlessVideo(); }
+
+void SdlHost::ShowMessage(const std::string& text) {
+    if (HasDisplay() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Quorvane", text.c_str(), parent) == 0)
+        return;
+    canShowMessages_ = false;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+void SdlHost::ProcessMessages() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (onEvent) onEvent(event);
+}
+
+uint32_t SdlHost::MillisecondsToNextTimer() {
+    const uint32_t now = SDL_GetTicks();
+    uint32_t next = UINT32_MAX;
+    for (const SdlTimer* timer : timers_) {
+        uint32_t ms = 0;
+        if (timer->Wait(now, ms)) next = std::min(next, ms);
+    }
+    return next;
+}
+
+void SdlHost::FireDueTimers() {
+    // A handler may create, delete or switch timers: fire from a snapshot and
+    // skip any timer that has gone meanwhile.
+    const std::vector<SdlTimer*> snapshot = timers_;
+    for (SdlTimer* timer : snapshot) {
+        if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) continue;
+        timer->FireIfDue(SDL_GetTicks());
+    }
+}
+
+void SdlHost::RunOnce(uint32_t maxWaitMs) {
+    const uint32_t wait = std::min(maxWaitMs, MillisecondsToNextTimer());
+    SDL_Event event;
+    if (wait == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(wait))) {
+        if (onEvent) onEvent(event);
+        ProcessMessages();
+    }
+    FireDueTimers();
+}
+
+}  // namespace qv::player

@@ -1,0 +1,78 @@
+#pragma once
+// The player's main window on SDL: the 353 x 42 banner (panel with the
+// banner line, the status line and its progress bar) while loading, and the
+// borderless full-screen run view during the show. It presents the run
+// view's bitmaps as they come.
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/player_window.h"
+#include "playback/picture_view.h"
+
+namespace qv::player {
+
+inline constexpr int kBannerWidth = 353, kBannerHeight = 42, kPanelHeight = 41;
+
+class SdlWindow final : public PlayerWindow, public playback::ViewPresenter {
+public:
+    // Creates the window, hidden, centred on the desktop. Throws when SDL
+    // cannot make a window or a renderer.
+    SdlWindow();
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* Handle() const { return window_.get(); }
+    void Show();
+
+    // PlayerWindow.
+    void SetStatusText(const std::string& text) override;
+    void SetProgressVisible(bool visible) override;
+    void SetProgress(int position, int maximum) override;
+    void EnterRunState() override;
+    void LeaveRunState() override;
+    void Repaint() override;
+    void Close() override { closeRequested_ = true; }
+
+    // ViewPresenter: the run view's pixels, shown at once.
+    void Present(const gdi::Bitmap& bitmap) override;
+
+    // A window event from the loop (size changes, exposure).
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    bool CloseRequested() const { return closeRequested_; }
+    // Called with the run view's client size whenever it changes.
+    std::function<void(int width, int height)> onViewResize;
+    void ReportViewSize();
+
+private:
+    struct Deleter {
+        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    };
+
+    void DrawBanner();
+    void Compose();
+
+    std::unique_ptr<SDL_Window, Deleter> window_;
+    std::unique_ptr<SDL_Renderer, Deleter> renderer_;
+    std::unique_ptr<SDL_Texture, Deleter> bannerTexture_;
+    std::unique_ptr<SDL_Texture, Deleter> viewTexture_;
+    int viewTextureWidth_ = 0, viewTextureHeight_ = 0;
+
+    std::vector<uint32_t> banner_;  // ARGB, kBannerWidth x kPanelHeight
+    bool bannerDirty_ = true;
+    bool panelVisible_ = true;
+    std::string status_;
+    bool progressVisible_ = false;
+    int progressPosition_ = 0, progressMaximum_ = 5;
+    SDL_Rect saved_{0, 0, kBannerWidth, kBannerHeight};
+    bool closeRequested_ = false;
+};
+
+}  // namespace qv::player

@@ -1,0 +1,137 @@
+#include "player/slideshow_unit.h"
+
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+#include "common/file_services.h"
+#include "common/package.h"
+#include "common/work_folders.h"
+#include "platform/imaging/loader.h"
+#include "platform/imaging/operations.h"
+
+namespace qv::player {
+
+gdi::Color ColourOfValue(int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    return gdi::Color{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16)};
+}
+
+namespace {
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The slide of one picture file: its first picture, or the placeholder when
+// the file holds none that can be shown.
+std::shared_ptr<const imaging::Picture> LoadSlide(const std::string& path) {
+    auto loaded = imaging::LoadPictures(path);
+    if (loaded.empty()) return std::make_shared<const imaging::Picture>(imaging::PlaceholderPicture());
+    return std::make_shared<const imaging::Picture>(std::move(loaded.front().picture));
+}
+
+}  // namespace
+
+TSlideshowForm::TSlideshowForm(host::Host& host, PlayerWindow& window, playback::ViewPresenter& runViewScreen,
+                               audio::Output& output, std::string workFolder)
+    : host_(host),
+      window_(window),
+      workFolder_(std::move(workFolder)),
+      runView_(host, runViewScreen),
+      songControl_(*this, host, output),
+      run_(*this, runView_, &songControl_, host, playback::RunOptions{/*musicFirst*/ true, /*closeAtEnd*/ true}) {}
+
+TSlideshowForm::~TSlideshowForm() = default;
+
+void TSlideshowForm::FormCreate() { run_.ResetCounters(); }
+
+void TSlideshowForm::FormShow() { runView_.SetBackground(ColourOfValue(prefs_.background)); }
+
+void TSlideshowForm::FormActivate() {
+    window_.Repaint();
+    if (activated_) return;
+    activated_ = true;
+    try {
+        LoadPackage();
+    } catch (const std::exception& e) {
+        loadFailed_ = true;
+        host_.ShowMessage(std::string("The slideshow cannot be played: ") + e.what());
+    }
+}
+
+void TSlideshowForm::Status(const std::string& text) {
+    window_.SetStatusText(text);
+    window_.Repaint();
+}
+
+void TSlideshowForm::Progress(int position) {
+    window_.SetProgress(position, 5);
+    window_.Repaint();
+}
+
+void TSlideshowForm::LoadPackage() {
+    run_.ResetCounters();
+    EnsurePackageFolders(workFolder_);
+    host_.ProcessMessages();  // the banner gets painted before the work starts
+
+    const std::string package = workFolder_ + kPackageName;
+    if (!FileExists(package))
+        throw std::runtime_error("the slideshow package \"" + package + "\" was not found.");
+    UnpackPackage(package, workFolder_);
+
+    Status("Loading Images...");
+    const std::vector<std::string> files = UnpackPackagePictures(workFolder_);
+    window_.SetProgressVisible(true);
+    Progress(1);
+    for (const std::string& file : files) pictures_.push_back(LoadSlide(file));
+
+    Progress(2);
+    Progress(3);
+    Status("Loading Songs...");
+    songs_ = UnpackPackageSongs(workFolder_);
+    if (!songs_.empty()) selected_ = 0;
+
+    Progress(4);
+    Status("Loading Transitions...");
+    effects_ = ReadEffectLines(workFolder_);
+
+    Progress(5);
+    Status("Loading Preferences...");
+    ApplyPreferences(ReadPreferences(workFolder_));
+
+    window_.SetProgressVisible(false);
+    window_.SetProgress(0, 5);
+    Status("");
+    StartRun();
+}
+
+void TSlideshowForm::ApplyPreferences(const PlaybackPreferences& prefs) {
+    const bool volumeMoved = prefs.volume != prefs_.volume;
+    prefs_ = prefs;
+    runView_.SetBackground(ColourOfValue(prefs_.background));
+    if (volumeMoved) songControl_.VolumeBarChange();
+}
+
+void TSlideshowForm::StartRun() { run_.StartRun(); }
+
+std::shared_ptr<const imaging::Picture> TSlideshowForm::PictureAt(int index) const { return pictures_.at(index); }
+
+void TSlideshowForm::PictureView4KeyPress(char key) {
+    if (key != 27) return;
+    // The banner invites Esc too: without a run in progress (a loading error,
+    // an empty slideshow) Esc closes the borderless window, which has no
+    // other close button.
+    if (run_.Running()) run_.RunViewKeyPress(key);
+    else window_.Close();
+}
+
+void TSlideshowForm::FormCloseQuery() {
+    run_.StopForClose();
+    DeleteFolderHooks hooks;
+    hooks.report = [this](const std::string& message) { host_.ShowMessage(message); };
+    DeleteFolderTree(workFolder_, hooks);
+}
+
+}  // namespace qv::player

@@ -1,0 +1,123 @@
+#pragma once
+// The player's main window: it loads the package that the stub left in the
+// player work folder into never-shown lists, plays it once (or endlessly
+// with replay) through the shared run and song control, and cleans up when
+// it closes. Toolkit-free: the SDL window and host are handed in, so tests
+// drive the same form with a fake host and a recording window.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/preferences.h"
+#include "platform/audio/output.h"
+#include "platform/host/host.h"
+#include "platform/imaging/picture.h"
+#include "player/player_window.h"
+#include "playback/picture_view.h"
+#include "playback/slideshow_run.h"
+#include "playback/song_control.h"
+#include "playback/song_controls.h"
+
+namespace qv::player {
+
+inline constexpr const char* kApplicationTitle = "Quorvane";
+inline constexpr const char* kWindowCaption = "Quorvane v.2.0";
+inline constexpr const char* kBannerText =
+    "Slideshow created in Quorvane 2                   (press \"Esc\" to Exit)";
+inline constexpr const char* kPackageName = "QVP.qve";
+
+class TSlideshowForm final : private playback::RunWindow, private playback::SongControls {
+public:
+    // `workFolder` is the player work folder (ends in "/"). Everything handed
+    // in must outlive the form.
+    TSlideshowForm(host::Host& host, PlayerWindow& window, playback::ViewPresenter& runViewScreen,
+                   audio::Output& output, std::string workFolder);
+    ~TSlideshowForm() override;
+    TSlideshowForm(const TSlideshowForm&) = delete;
+    TSlideshowForm& operator=(const TSlideshowForm&) = delete;
+
+    // Window events.
+    void FormCreate();
+    void FormShow();
+    // Loads the package on the first activation only: a later activation
+    // (after a message box, say) must not load and start the show again.
+    void FormActivate();
+    // A character typed on the window; Esc ends the run and closes.
+    void PictureView4KeyPress(char key);
+    // The window closes: timers and music stop, the work folder is deleted.
+    void FormCloseQuery();
+
+    // Unpacks and loads everything, then starts the run. Throws on a
+    // loading error (the run does not start).
+    void LoadPackage();
+    void StartRun();
+
+    // What was loaded, for the window and for tests.
+    playback::PictureView& RunView() { return runView_; }
+    playback::SlideshowRun& Run() { return run_; }
+    playback::SongControl& Songs() { return songControl_; }
+    int PictureCount() const override { return static_cast<int>(pictures_.size()); }
+    std::shared_ptr<const imaging::Picture> PictureAt(int index) const override;
+    const std::vector<std::string>& PlayList() const { return songs_; }
+    int SelectedSong() const override { return selected_; }
+    const std::vector<std::string>& EffectList() const { return effects_; }
+    const PlaybackPreferences& Preferences() const { return prefs_; }
+    // True once loading has failed (the error has been reported).
+    bool LoadFailed() const { return loadFailed_; }
+    bool Loaded() const { return activated_ && !loadFailed_; }
+    const std::string& WorkFolder() const { return workFolder_; }
+
+private:
+    // RunWindow.
+    int EffectEntryCount() const override { return static_cast<int>(effects_.size()); }
+    std::string EffectEntry(int position) const override { return effects_.at(position); }
+    int ViewTimeSeconds() const override { return prefs_.viewTime; }
+    int DurationMs() const override { return prefs_.duration; }
+    bool RandomEffectOn() const override { return prefs_.randomEffect; }
+    bool ReplayOn() const override { return prefs_.replay; }
+    void EnterRunState() override { window_.EnterRunState(); }
+    void LeaveRunState() override { window_.LeaveRunState(); }
+    void CloseWindow() override { window_.Close(); }
+
+    // SongControls: the play list and the Play button are never shown.
+    int SongCount() const override { return static_cast<int>(songs_.size()); }
+    std::string SongPath(int index) const override { return songs_.at(index); }
+    void SelectSong(int index) override { selected_ = index; }
+    bool PlayDown() const override { return playDown_; }
+    void SetPlayDown(bool down) override { playDown_ = down; }
+    void SetPlayCaption(const std::string& text) override { playCaption_ = text; }
+    void SetSongButtonsEnabled(bool) override {}
+    void SetSongLengthLabel(const std::string&) override {}
+    void SetSongNameLabel(const std::string&) override {}
+    void SetProgressVisible(bool) override {}
+    void SetProgress(uint32_t, uint32_t) override {}
+    int VolumePosition() const override { return prefs_.volume; }
+
+    void Status(const std::string& text);
+    void Progress(int position);
+    void ApplyPreferences(const PlaybackPreferences& prefs);
+
+    host::Host& host_;
+    PlayerWindow& window_;
+    std::string workFolder_;
+    playback::PictureView runView_;
+    playback::SongControl songControl_;
+    playback::SlideshowRun run_;
+
+    std::vector<std::shared_ptr<const imaging::Picture>> pictures_;
+    std::vector<std::string> songs_;
+    int selected_ = -1;
+    bool playDown_ = false;
+    std::string playCaption_ = "Play";
+    std::vector<std::string> effects_;
+    PlaybackPreferences prefs_;
+    bool activated_ = false;
+    bool loadFailed_ = false;
+};
+
+// The background colour of a preference value: red in the low byte, then
+// green, then blue.
+gdi::Color ColourOfValue(int32_t value);
+
+}  // namespace qv::player

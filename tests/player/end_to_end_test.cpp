@@ -1,0 +1,117 @@
+// The real player program, run headless (SDL's dummy video and audio
+// drivers) from a folder of its own, as the stub of an exported slideshow
+// starts it.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "common/package.h"
+#include "platform/imaging/jpeg_writer.h"
+#include "tests/common/temp_dir.h"
+
+using namespace qv;
+using qv::test::ReadFile;
+using qv::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Installed {
+    TempDir dir;
+    std::string root = dir / "root";
+    std::string work = dir / "root/Quorvane_Temp/";
+    std::string tmp = dir / "tmp dir/";
+    std::string folder = dir / "player folder/";
+    std::string program = folder + "QuorvaneToExe.exe";
+
+    Installed() {
+        fs::create_directories(tmp);
+        fs::create_directories(folder);
+        fs::copy_file(QV_PLAYER_PATH, program);
+        ::mkdir(root.c_str(), 0700);
+        ::mkdir(work.c_str(), 0700);
+    }
+
+    // A package of `pictures` solid pictures with the shortest view time and
+    // transition.
+    void Package(int pictures) {
+        PackageContent content;
+        content.pictureCount = pictures;
+        content.writePicture = [](int n, const std::string& path) {
+            imaging::Picture picture(40, 30);
+            picture.Fill(static_cast<uint8_t>(60 * n), 40, 200);
+            imaging::WriteJpeg(picture, imaging::EncoderParams{}, path);
+        };
+        content.effectLines = {"1. Cross Fade", "2. Wipe"};
+        content.preferences.viewTime = 2;
+        content.preferences.duration = 250;
+        WritePackage(content, dir / "editor", work + "QVP.qve");
+    }
+
+    // Runs the player; returns its exit status and how long it ran.
+    int Run(double& seconds) {
+        const std::string command = "cd / && QUORVANE_ROOT='" + root + "' TMPDIR='" + tmp +
+                                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program + "' 2>'" +
+                                    dir / "stderr" + "' </dev/null";
+        const auto start = std::chrono::steady_clock::now();
+        const int status = std::system(command.c_str());
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Errors() const { return ReadFile(dir / "stderr"); }
+
+    bool Disappears(const std::string& path) const {
+        for (int i = 0; i < 1000 && fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !fs::exists(path);
+    }
+
+    std::vector<std::string> TempEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(tmp)) names.push_back(e.path().filename().string());
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST(PlayerProgram, PlaysTwoPicturesThenLeavesNothingBehind) {
+    Installed p;
+    p.Package(2);
+    double seconds = 0;
+    EXPECT_EQ(p.Run(seconds), 0) << p.Errors();
+    // Two transitions of 0.25 s and two view times of 2 s have passed.
+    EXPECT_GE(seconds, 4.5);
+    EXPECT_FALSE(fs::exists(p.work));
+    EXPECT_EQ(p.Errors(), "Uninstalling program...\n");
+    EXPECT_TRUE(p.Disappears(p.program));
+    EXPECT_TRUE(p.Disappears(p.folder));
+    // Of the clean-up only the empty unique file stays.
+    for (int i = 0; i < 1000 && p.TempEntries().size() > 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto left = p.TempEntries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].substr(0, 3), "uis");
+    EXPECT_EQ(left[0].size(), 9u);
+}
+
+TEST(PlayerProgram, WithoutAPackageReportsTheErrorAndStillCleansUp) {
+    Installed p;
+    // A package beside the program is not the one it looks for.
+    fs::copy_file(fs::path(QV_PLAYER_PATH), p.folder + "QVP.qve");
+    double seconds = 0;
+    EXPECT_EQ(p.Run(seconds), 0) << p.Errors();
+    const std::string errors = p.Errors();
+    EXPECT_NE(errors.find("cannot be played"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(p.work + "QVP.qve"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Uninstalling program..."), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(p.work));
+    EXPECT_TRUE(p.Disappears(p.program));
+    // The folder still holds the stray package, so it stays.
+    EXPECT_TRUE(fs::exists(p.folder + "QVP.qve"));
+}
