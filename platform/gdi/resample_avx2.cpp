@@ -4,22 +4,9 @@
 
 #include <immintrin.h>
 
-#include <atomic>
-
-#include "platform/gdi/stretch_plan.h"
+#include "platform/gdi/fixed_point.h"
 
 namespace qv::gdi::detail {
-
-namespace {
-std::atomic<bool> forced_baseline{false};
-}  // namespace
-
-bool CpuHasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && !forced_baseline.load(std::memory_order_relaxed);
-}
-
-void ForceBaseline(bool force) { forced_baseline.store(force, std::memory_order_relaxed); }
 
 namespace {
 
@@ -36,7 +23,8 @@ inline __m256i Load4Pairs(const std::uint8_t* row, const std::int32_t* offsets) 
 
 }  // namespace
 
-void HorizontalAvx2(const GatherTable& table, const std::uint8_t* row, std::uint8_t* out) {
+void HorizontalAvx2(const std::int32_t* offsets, const std::int32_t* weight_table, int pairs, int vector_outputs,
+                    const std::uint8_t* row, std::uint8_t* out) {
     const __m256i half = _mm256_set1_epi32(kWeightHalf);
     // From each 8-byte pair (b0 g0 r0 b1 g1 r1 . .) the 16-bit lanes
     // b0 b1 g0 g1 r0 r1 0 0, for the first (even) or second (odd) pair of a lane.
@@ -48,11 +36,10 @@ void HorizontalAvx2(const GatherTable& table, const std::uint8_t* row, std::uint
     const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
                                              0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-    const std::int32_t* offsets = table.offsets.data();
-    const auto* weights = reinterpret_cast<const __m256i*>(table.weights.data());
-    for (int o = 0; o < table.vector_outputs; o += 8) {
+    const auto* weights = reinterpret_cast<const __m256i*>(weight_table);
+    for (int o = 0; o < vector_outputs; o += 8) {
         __m256i s0 = half, s1 = half, s2 = half, s3 = half;
-        for (int p = 0; p < table.pairs; ++p, offsets += 8, weights += 4) {
+        for (int p = 0; p < pairs; ++p, offsets += 8, weights += 4) {
             // Plain 8-byte loads: faster than gathers on processors whose
             // gathers are microcoded.
             const __m256i a = Load4Pairs(row, offsets);      // outputs 0 1 | 2 3

@@ -3,9 +3,23 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace qv::gdi::detail {
+
+namespace {
+
+std::atomic<bool> forced_baseline{false};
+
+}  // namespace
+
+bool CpuHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && !forced_baseline.load(std::memory_order_relaxed);
+}
+
+void ForceBaseline(bool force) { forced_baseline.store(force, std::memory_order_relaxed); }
 
 namespace {
 
@@ -138,7 +152,8 @@ void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
     int o = 0;
     if (gather_.vector_outputs > 0) {
         if (CpuHasAvx2()) {
-            HorizontalAvx2(gather_, row, out);
+            HorizontalAvx2(gather_.offsets.data(), gather_.weights.data(), gather_.pairs, gather_.vector_outputs,
+                           row, out);
         } else {
             HorizontalSse2(gather_, row, out);
         }

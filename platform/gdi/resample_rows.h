@@ -33,6 +33,21 @@ private:
     std::vector<std::uint8_t> padded_;
 };
 
+// Every output padded to the same number of tap pairs; a pair is two
+// neighbouring source pixels read with one 8-byte load (a missing second tap
+// has weight 0, a padded pair repeats the output's first tap with weights 0).
+// Outputs [0, vector_outputs) are computed in groups of 8; writing a group
+// may touch the 4 bytes after it, which later outputs overwrite.
+struct GatherTable {
+    int pairs = 0;
+    int vector_outputs = 0;
+    // [group][pair]: 8 byte offsets, one per output.
+    std::vector<std::int32_t> offsets;
+    // [group][pair][4 x 8]: packed weight pairs for outputs 0|2, 1|3, 4|6,
+    // 5|7 (the lane order of two 128-bit halves), each repeated 4 times.
+    std::vector<std::int32_t> weights;
+};
+
 // Resamples one source row into the plan's destination columns.
 class HorizontalPass {
 public:
@@ -57,7 +72,7 @@ private:
     std::vector<std::int32_t> offset_;
     std::vector<std::int32_t> pair_at_;
     std::vector<std::int32_t> pairs_;
-    GatherTable gather_;  // empty without AVX2
+    GatherTable gather_;  // for 10 or more outputs
 };
 
 // Combines horizontally resampled rows into one destination row.

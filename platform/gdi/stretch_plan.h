@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace qv::gdi::detail {
+#include "platform/gdi/fixed_point.h"
 
-constexpr int kWeightBits = 14;
-constexpr std::int32_t kWeightOne = 1 << kWeightBits;
-constexpr std::int32_t kWeightHalf = 1 << (kWeightBits - 1);
+namespace qv::gdi::detail {
 
 enum class PlanKind {
     Copy,    // one tap of weight one (equal sizes)
