@@ -189,7 +189,7 @@ void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
 
 void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
                std::size_t bytes) {
-    constexpr int kMaxPairs = 64;
+    constexpr int kMaxPairs = kMaxBlendPairs;
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(kWeightHalf);
     const int pairs = (count + 1) / 2;
@@ -235,13 +235,51 @@ void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int
     }
 }
 
+namespace {
+
+// BlendRows for any number of rows (a strong reduction): the sums of each
+// pair of rows are added up in memory.
+void BlendManyRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
+                   std::size_t bytes) {
+    const std::size_t blocks = bytes / 16;
+    std::vector<std::int32_t> sums(bytes, kWeightHalf);
+    const __m128i zero = _mm_setzero_si128();
+    for (int t = 0; t < count; t += 2) {
+        const std::uint8_t* a = rows[t];
+        const std::uint8_t* b = t + 1 < count ? rows[t + 1] : rows[t];
+        const std::int32_t wb = t + 1 < count ? weights[t + 1] : 0;
+        const __m128i w = _mm_set1_epi32(Pack(weights[t], wb));
+        for (std::size_t k = 0; k < blocks; ++k) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k));
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
+            const __m128i lo = _mm_unpacklo_epi8(va, vb);
+            const __m128i hi = _mm_unpackhi_epi8(va, vb);
+            const __m128i products[4] = {_mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), w),
+                                         _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), w),
+                                         _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), w),
+                                         _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), w)};
+            for (int q = 0; q < 4; ++q) {
+                auto* sum = reinterpret_cast<__m128i*>(sums.data() + 16 * k + 4 * q);
+                _mm_storeu_si128(sum, _mm_add_epi32(_mm_loadu_si128(sum), products[q]));
+            }
+        }
+        for (std::size_t i = blocks * 16; i < bytes; ++i) sums[i] += a[i] * weights[t] + b[i] * wb;
+    }
+    for (std::size_t i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(std::min(sums[i] >> kWeightBits, 255));
+}
+
+}  // namespace
+
 void VerticalPass::Run(int o, const std::uint8_t* const* rows, std::uint8_t* out, std::size_t bytes) const {
     const int taps = plan_.count[o];
+    const std::int32_t* weights = plan_.weights.data() + plan_.weight_at[o];
     if (taps == 1) {
         std::memcpy(out, rows[0], bytes);
-        return;
+    } else if (taps <= 2 * kMaxBlendPairs) {
+        BlendRows(rows, weights, taps, out, bytes);
+    } else {
+        BlendManyRows(rows, weights, taps, out, bytes);
     }
-    BlendRows(rows, plan_.weights.data() + plan_.weight_at[o], taps, out, bytes);
 }
 
 }  // namespace qv::gdi::detail

@@ -86,7 +86,11 @@ private:
     const AxisPlan& plan_;
 };
 
-// out = sum of rows[t] * weights[t], rounded (weights sum to 1 << 14).
+// Rows blended with the weights held in registers; more go through memory.
+constexpr int kMaxBlendPairs = 64;
+
+// out = sum of rows[t] * weights[t], rounded (weights sum to 1 << 14);
+// count <= 2 * kMaxBlendPairs for the fast code.
 void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
                std::size_t bytes);
 

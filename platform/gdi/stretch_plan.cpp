@@ -96,20 +96,18 @@ AxisPlan PlanAxis(int d, int dlen, int s, int slen, int source_size, int lo, int
             const i128 total = hi_u - lo_u;
             index = lo_u / m;
             const i128 last = (hi_u - 1) / m;
-            std::int32_t sum = 0;
-            const std::size_t start = plan.weights.size();
-            std::size_t largest = start;
+            // Each weight is the difference of the rounded running coverage,
+            // so the weights add up to exactly one and every partial sum is
+            // within half a step of its exact value.
+            i128 covered = 0;
+            std::int32_t previous = 0;
             for (i128 i = index; i <= last; ++i) {
-                const i128 cover = std::min<i128>(hi_u, (i + 1) * m) - std::max<i128>(lo_u, i * m);
-                const auto w = static_cast<std::int32_t>((cover * kWeightOne + total / 2) / total);
-                if (plan.weights.size() > start && w > plan.weights[largest]) {
-                    largest = plan.weights.size();
-                }
-                plan.weights.push_back(w);
-                sum += w;
+                covered += std::min<i128>(hi_u, (i + 1) * m) - std::max<i128>(lo_u, i * m);
+                const auto running = static_cast<std::int32_t>((covered * kWeightOne + total / 2) / total);
+                plan.weights.push_back(running - previous);
+                previous = running;
                 ++taps;
             }
-            plan.weights[largest] += kWeightOne - sum;  // exact total of one
         }
         plan.first[o] = static_cast<int>(s + index);
         plan.count[o] = taps;

@@ -245,6 +245,20 @@ TEST_P(StretchPaths, AgreesWithTheRuleOnRandomRectangles) {
     }
 }
 
+TEST_P(StretchPaths, StrongReductionsAverageHundredsOfSamples) {
+    struct Case {
+        int sw, sh, dw, dh;
+    };
+    const Case cases[] = {{37, 700, 11, 3}, {700, 5, 12, -2}, {300, 300, -13, 1}, {1, 1000, 1, 1}};
+    for (const Case& c : cases) {
+        const Bitmap source = Noise(c.sw, c.sh, 8);
+        Bitmap target = test::Numbered(16, 4, 1);
+        const Bitmap expected = ReferenceStretch(target, nullptr, 14, 0, c.dw, c.dh, source, 0, 0, c.sw, c.sh);
+        Canvas(target).Stretch(14, 0, c.dw, c.dh, source);
+        EXPECT_LE(MaxDifference(target, expected), 1) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
+    }
+}
+
 TEST_P(StretchPaths, TheCanvasCanBeItsOwnSource) {
     struct Case {
         int dx, dy, dw, dh, sx, sy, sw, sh;
