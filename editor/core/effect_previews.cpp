@@ -16,8 +16,10 @@ void EffectPreviews::ShowWithEffect(playback::PictureView& view,
                                     int effect, int durationMs) {
     view.CapturePrevious();
     view.SetPicture(picture);
-    // Effect 0 (an unreadable or missing entry) shows the picture at once.
     view.RunEffect(effect, durationMs);
+    // Effect 0 (an unreadable or missing entry) runs nothing: show the
+    // picture at once.
+    if (!view.EffectRunning()) view.Refresh();
 }
 
 void EffectPreviews::PreviewBrowserEffect(const EffectLists& lists) {

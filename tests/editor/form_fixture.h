@@ -1,0 +1,65 @@
+#pragma once
+// A main window on the offscreen platform with a fake clock, a silent sound
+// output and scripted dialogs.
+#include <QApplication>
+#include <QDialog>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "editor/editor_dialogs.h"
+#include "editor/slideshow_unit.h"
+#include "platform/audio/output.h"
+#include "platform/host/fake_host.h"
+
+namespace qv::editor::test {
+
+inline QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_editor_form";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct ScriptedDialogs : EditorDialogs {
+    std::deque<std::optional<int32_t>> colours;  // answers of the colour dialog
+    std::vector<int32_t> colourAsked;            // the colour each one opened with
+    std::vector<std::pair<std::string, std::string>> warnings;
+    std::vector<QDialog*> modal;
+
+    std::optional<int32_t> ChooseColor(int32_t current) override {
+        colourAsked.push_back(current);
+        if (colours.empty()) return std::nullopt;
+        auto answer = colours.front();
+        colours.pop_front();
+        return answer;
+    }
+    std::vector<std::string> OpenFiles(const FileDialogSetup&) override { return {}; }
+    std::optional<std::string> SaveFile(const FileDialogSetup&) override { return std::nullopt; }
+    void ShowWarning(const std::string& title, const std::string& text) override {
+        warnings.emplace_back(title, text);
+    }
+    void ShowModal(QDialog& dialog) override { modal.push_back(&dialog); }
+};
+
+struct FormFixture {
+    explicit FormFixture(std::vector<std::string> arguments = {}, std::string programFolder = "/nonexistent/",
+                         TAboutBox* about = nullptr) {
+        App();
+        form = std::make_unique<TSlideshowForm>(FormServices{host, dialogs, *output, about,
+                                                             std::move(arguments), "/opt/q/Quorvane",
+                                                             std::move(programFolder)});
+    }
+    void Show() {
+        form->show();
+        QApplication::processEvents();
+    }
+    host::FakeHost host;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<audio::Output> output = audio::OpenSilentOutput([this] { return host.TickCount(); });
+    std::unique_ptr<TSlideshowForm> form;
+};
+
+}  // namespace qv::editor::test

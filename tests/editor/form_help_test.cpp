@@ -1,0 +1,120 @@
+#include <QEvent>
+#include <QListWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "editor/core/help_texts.h"
+#include "editor/dialogs/about.h"
+#include "editor/help_view.h"
+#include "tests/editor/form_fixture.h"
+#include "tests/shell/temp_folder.h"
+
+namespace qv::editor {
+namespace {
+
+using test::FormFixture;
+
+std::string Shown(TSlideshowForm& form) { return form.HelpView->toPlainText().toStdString(); }
+
+// The panel renders each new-line run as a paragraph.
+std::string Expected(const HelpText& text) { return PlainHelpText(text); }
+
+void Send(QWidget* widget, QEvent::Type type) {
+    QEvent event(type);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST(FormHelpTest, EnterShowsTheControlsTextAndLeaveTheDefault) {
+    FormFixture f;
+    f.Show();
+    TSlideshowForm& form = *f.form;
+    EXPECT_EQ(Shown(form), Expected(DefaultHelpText()));
+
+    // From one button straight onto another: default text, then the second's.
+    Send(form.bt_Help, QEvent::Enter);
+    EXPECT_EQ(Shown(form), Expected(*ControlHelpText("bt_Help")));
+    Send(form.bt_Help, QEvent::Leave);
+    EXPECT_EQ(Shown(form), Expected(DefaultHelpText()));
+    Send(form.bt_Exit, QEvent::Enter);
+    EXPECT_EQ(Shown(form), "Exit\n \nClick this button to exit program. \n \nAll not saved data will be lost!");
+
+    // Controls without a text leave the panel as it is.
+    Send(form.ListBox3, QEvent::Enter);
+    EXPECT_EQ(Shown(form), Expected(*ControlHelpText("bt_Exit")));
+}
+
+TEST(FormHelpTest, EveryControlWithATextIsWatched) {
+    FormFixture f;
+    f.Show();
+    TSlideshowForm& form = *f.form;
+    for (const std::string& name : ComponentsWithHelp()) {
+        QWidget* control = form.findChild<QWidget*>(QString::fromStdString(name));
+        ASSERT_NE(control, nullptr) << name;
+        Send(control, QEvent::Enter);
+        EXPECT_EQ(Shown(form), Expected(*ControlHelpText(name))) << name;
+        Send(control, QEvent::Leave);
+        EXPECT_EQ(Shown(form), Expected(DefaultHelpText())) << name;
+    }
+}
+
+TEST(FormHelpTest, AboutBoxIsShownModallyAndItsLinkOpensTheHomePage) {
+    std::vector<std::string> opened;
+    test::App();
+    TAboutBox about(nullptr, [&](const std::string& url) { opened.push_back(url); });
+    FormFixture f({}, "/nonexistent/", &about);
+    f.form->bt_About->click();
+    ASSERT_EQ(f.dialogs.modal.size(), 1u);
+    EXPECT_EQ(f.dialogs.modal[0], &about);
+
+    EXPECT_EQ(about.windowTitle(), "About");
+    EXPECT_EQ(about.size(), QSize(352, 200));
+    EXPECT_TRUE(about.OKButton()->isDefault());
+    about.LinkLabelClick();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://quorvane.example.org"});
+}
+
+TEST(FormHelpTest, HelpWarnsOnlyWhenNoProgramOpensTheGuide) {
+    qv::test::TempFolder folder;
+    qv::test::ScopedEnv path("PATH", folder.Path() + "/bin");
+    FormFixture f({}, folder.Path() + "/");
+    // A missing guide shows nothing.
+    f.form->bt_Help->click();
+    EXPECT_TRUE(f.dialogs.warnings.empty());
+    // No opener at all: the warning.
+    qv::test::WriteFile(folder.Path() + "/quorvane_help.pdf", "%PDF-1.4\n");
+    f.form->bt_Help->click();
+    ASSERT_EQ(f.dialogs.warnings.size(), 1u);
+    EXPECT_EQ(f.dialogs.warnings[0].first, "Warning");
+    EXPECT_EQ(f.dialogs.warnings[0].second,
+              "Sorry, but there is no Adobe Acrobat or Adobe Acrobat Reader is installed on your system.");
+    // An opener that succeeds: no warning.
+    const std::string opener = folder.Path() + "/bin/xdg-open";
+    qv::test::WriteFile(opener, "#!/bin/sh\nexit 0\n");
+    ::chmod(opener.c_str(), 0755);
+    f.form->bt_Help->click();
+    EXPECT_EQ(f.dialogs.warnings.size(), 1u);
+}
+
+TEST(FormHelpTest, AssociateWritesTheEntryForThisProgramWithItsIcon) {
+    qv::test::TempFolder home;
+    qv::test::ScopedEnv data("XDG_DATA_HOME", home.Path() + "/data");
+    qv::test::ScopedEnv config("XDG_CONFIG_HOME", home.Path() + "/config");
+    qv::test::ScopedEnv path("PATH", home.Path() + "/bin");  // no database tools
+    FormFixture f;
+    f.form->btnAssociate->click();
+    EXPECT_TRUE(f.host.messages.empty());
+    const std::string entry = qv::test::ReadFile(home.Path() + "/data/applications/quorvane.desktop");
+    EXPECT_NE(entry.find("\nExec=/opt/q/Quorvane %f\n"), std::string::npos) << entry;
+    const std::string icon = qv::test::ReadFile(home.Path() + "/data/icons/hicolor/128x128/apps/quorvane.png");
+    EXPECT_EQ(icon.substr(0, 4), "\x89PNG");
+}
+
+}  // namespace
+}  // namespace qv::editor

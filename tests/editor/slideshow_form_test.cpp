@@ -1,0 +1,200 @@
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/picture_view_widget.h"
+#include "tests/editor/form_fixture.h"
+
+namespace qv::editor {
+namespace {
+
+using test::FormFixture;
+
+QString Text(QListWidget* list, int row) { return list->item(row)->text(); }
+
+TEST(SlideshowFormTest, FreshStartShowsTheDefaults) {
+    FormFixture f;
+    TSlideshowForm& form = *f.form;
+    EXPECT_EQ(form.Label12->text(), "Images for Slideshow");  // until shown
+    f.Show();
+
+    EXPECT_EQ(form.windowTitle(), "Quorvane 2");
+    EXPECT_EQ(form.size(), QSize(822, 499));
+    EXPECT_EQ(form.PageControl1->count(), 3);
+    EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->currentIndex()), "Images");
+
+    ASSERT_EQ(form.ListBox1->count(), 212);
+    EXPECT_EQ(Text(form.ListBox1, 0), "1. Cross Fade");
+    ASSERT_EQ(form.ListBox2->count(), 1);
+    EXPECT_EQ(Text(form.ListBox2, 0), "1. Cross Fade");
+    EXPECT_EQ(form.ListBox1->currentRow(), 0);
+    EXPECT_EQ(form.ListBox2->currentRow(), 0);
+
+    EXPECT_EQ(form.spnViewSlide->value(), 2);
+    EXPECT_EQ(form.spnViewSlide->minimum(), 2);
+    EXPECT_EQ(form.spnViewSlide->maximum(), 100);
+    EXPECT_EQ(form.spnDuration->value(), 1000);
+    EXPECT_EQ(form.spnDuration->minimum(), 250);
+    EXPECT_EQ(form.spnDuration->maximum(), 10000);
+    EXPECT_EQ(form.spnDuration->singleStep(), 10);
+    EXPECT_EQ(form.VolumeBar->value(), 20);
+    EXPECT_EQ(form.VolumeBar->minimum(), 4);
+    EXPECT_EQ(form.VolumeBar->maximum(), 200);
+    EXPECT_FALSE(form.CheckBox3->isChecked());
+    EXPECT_FALSE(form.CheckBox4->isChecked());
+    EXPECT_EQ(form.BackgroundColor(), 0);
+    EXPECT_EQ(form.Shape1->palette().color(QPalette::Window), QColor(Qt::black));
+
+    EXPECT_EQ(form.Label3->text(), "0");
+    EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 0 image(s)");
+    EXPECT_EQ(form.Label6->text(), "Play List: 0 song(s)");
+    EXPECT_EQ(form.GroupChosen->title(), "Effect(s) for Slideshow: 1");
+    EXPECT_EQ(form.GroupBrowser->title(), "Browser Effects: 212");
+    EXPECT_EQ(form.Label10->text(), "0");
+    EXPECT_EQ(form.Panel5->text(), "");
+    EXPECT_TRUE(form.ProgressBar2->isHidden());
+    EXPECT_TRUE(form.Panel3->isHidden());
+    EXPECT_TRUE(form.ProgressBar1->isHidden());
+
+    EXPECT_TRUE(form.Timer1().Enabled());
+    EXPECT_EQ(form.Timer1().Interval(), 2000u);
+    EXPECT_TRUE(form.Timer2().Enabled());
+    EXPECT_EQ(form.Timer2().Interval(), 2000u);
+    // The show handler ran one step of each preview.
+    EXPECT_EQ(form.Previews().BrowserPicture(), 0);
+    EXPECT_EQ(form.Previews().SlideshowPicture(), 2);
+    EXPECT_EQ(form.PictureView1->size(), QSize(120, 120));
+    EXPECT_EQ(form.PictureView3->size(), QSize(120, 120));
+    EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST(SlideshowFormTest, EffectButtonsMoveEntriesAndRefuseToEmptyTheList) {
+    FormFixture f;
+    f.Show();
+    TSlideshowForm& form = *f.form;
+    form.EffectButton4->click();
+    form.EffectButton3->click();
+    EXPECT_EQ(f.host.messages, (std::vector<std::string>{"In this list must be one item",
+                                                         "In this list must be one items"}));
+    EXPECT_EQ(form.ListBox2->count(), 1);
+
+    form.ListBox1->setCurrentRow(6);
+    form.EffectButton1->click();
+    ASSERT_EQ(form.ListBox2->count(), 2);
+    EXPECT_EQ(Text(form.ListBox2, 1), Text(form.ListBox1, 6));
+    EXPECT_EQ(form.ListBox2->currentRow(), 1);
+    EXPECT_EQ(form.GroupChosen->title(), "Effect(s) for Slideshow: 2");
+
+    form.EffectButton2->click();
+    EXPECT_EQ(form.ListBox2->count(), 212);
+    EXPECT_TRUE(form.ListBox2->selectedItems().isEmpty());
+    EXPECT_EQ(form.GroupChosen->title(), "Effect(s) for Slideshow: 212");
+    // The next preview step selects and demonstrates the first entry.
+    f.host.Advance(2000);
+    EXPECT_EQ(form.ListBox2->currentRow(), 0);
+
+    form.ListBox2->setCurrentRow(5);
+    form.EffectButton3->click();
+    ASSERT_EQ(form.ListBox2->count(), 1);
+    EXPECT_EQ(Text(form.ListBox2, 0), "1. Cross Fade");
+    EXPECT_EQ(form.ListBox2->currentRow(), 0);
+    EXPECT_EQ(form.GroupChosen->title(), "Effect(s) for Slideshow: 1");
+}
+
+TEST(SlideshowFormTest, DurationFigureFollowsPicturesViewTimeAndDuration) {
+    FormFixture f;
+    f.Show();
+    TSlideshowForm& form = *f.form;
+    form.spnDuration->setValue(500);
+    form.ThumbStrip1->addItem("1");
+    form.UpdateSlideshowDuration();
+    EXPECT_EQ(form.Label10->text(), "2");  // 2.5 to even
+    form.ThumbStrip1->addItem("2");
+    form.ThumbStrip1->addItem("3");
+    form.UpdateSlideshowDuration();
+    EXPECT_EQ(form.Label10->text(), "8");  // 7.5 to even
+    form.spnViewSlide->setValue(3);
+    EXPECT_EQ(form.Label10->text(), "10");  // 10.5 to even
+    EXPECT_EQ(form.Timer2().Interval(), 3000u);
+}
+
+TEST(SlideshowFormTest, ViewTimeRestartsThePreviewIntervalButDurationDoesNot) {
+    FormFixture f;
+    f.Show();
+    TSlideshowForm& form = *f.form;
+    form.EffectButton2->click();
+    const int start = form.Effects().PreviewPosition();  // 211
+    f.host.Advance(1500);
+    form.spnDuration->setValue(990);
+    f.host.Advance(500);
+    EXPECT_EQ(form.Effects().PreviewPosition(), 0) << "a duration change restarted Timer2";
+    f.host.Advance(1500);
+    form.spnViewSlide->setValue(3);
+    f.host.Advance(2999);
+    EXPECT_EQ(form.Effects().PreviewPosition(), 0) << "the view time change did not restart Timer2";
+    f.host.Advance(1);
+    EXPECT_EQ(form.Effects().PreviewPosition(), 1);
+    EXPECT_EQ(start, 211);
+}
+
+TEST(SlideshowFormTest, BackgroundColourComesFromTheColourDialog) {
+    FormFixture f;
+    f.Show();
+    TSlideshowForm& form = *f.form;
+    f.dialogs.colours = {0x0000ff, std::nullopt};  // red, then cancel
+    form.btnBackColor->click();
+    EXPECT_EQ(form.BackgroundColor(), 0x0000ff);
+    EXPECT_EQ(form.Shape1->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(form.PictureView4->View().Background(), (gdi::Color{255, 0, 0}));
+    form.btnBackColor->click();
+    EXPECT_EQ(form.BackgroundColor(), 0x0000ff);
+    EXPECT_EQ(f.dialogs.colourAsked, (std::vector<int32_t>{0, 0x0000ff}));
+}
+
+TEST(SlideshowFormTest, CommandLinePackageIsLoadedAtTheFirstActivationOnly) {
+    FormFixture f({"/nonexistent/show.qv2"});
+    EXPECT_THROW(f.form->FormActivate(), std::runtime_error);
+    EXPECT_NO_THROW(f.form->FormActivate());
+}
+
+TEST(SlideshowFormTest, ClosingStopsThePreviewsAndDeletesTheWorkFolder) {
+    char root[] = "/tmp/qveditorXXXXXX";
+    ASSERT_NE(::mkdtemp(root), nullptr);
+    ::setenv("QUORVANE_ROOT", root, 1);
+    {
+        FormFixture f;
+        f.Show();
+        // No work folder: closes without a message.
+        f.form->close();
+        EXPECT_TRUE(f.host.messages.empty());
+        EXPECT_FALSE(f.form->Timer1().Enabled());
+        EXPECT_FALSE(f.form->Timer2().Enabled());
+    }
+    const std::string work = std::string(root) + "/TempSlideshow";
+    std::filesystem::create_directories(work + "/Images");
+    std::ofstream(work + "/Images/1_Image.jpg") << "x";
+    {
+        FormFixture f;
+        f.Show();
+        f.form->close();
+        EXPECT_FALSE(std::filesystem::exists(work));
+        EXPECT_TRUE(f.host.messages.empty());
+    }
+    ::unsetenv("QUORVANE_ROOT");
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace qv::editor
