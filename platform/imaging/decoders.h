@@ -31,10 +31,19 @@ struct Source {
 // Throws DecodeError when the size is not allowed.
 void CheckSize(std::int64_t width, std::int64_t height, const DecodeLimits& limits);
 
+using Pictures = std::vector<LoadedPicture>;
+using Decoder = void (*)(const Source&, Pictures&);
+
+// Reads a regular file whole; false when it cannot (missing, a folder,
+// unreadable, larger than any picture file could be).
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// Runs the decoder; a failure, or no picture at all, gives the pictures
+// decoded so far and then the placeholder. Every picture gets the format name.
+Pictures DecodeOrPlaceholder(const char* format, Decoder decode, const Source& src);
+
 // Dots per inch from a count per metre (PNG, BMP), 0 when absent.
 int DpiFromPerMetre(double per_metre);
-
-using Pictures = std::vector<LoadedPicture>;
 
 // The limits for the next picture of a file: max_pixels shrunk to what the
 // pictures so far leave of max_total_pixels.

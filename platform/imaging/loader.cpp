@@ -3,48 +3,19 @@
 
 #include "platform/imaging/loader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <cctype>
 #include <cstring>
-#include <memory>
 
 #include "platform/imaging/decoders.h"
-#include "platform/imaging/operations.h"
 
 namespace qv::imaging {
-namespace detail {
-
-void CheckSize(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
-    if (!SizeAllowed(width, height, limits))
-        throw DecodeError("picture size not allowed: " + std::to_string(width) + " x " +
-                          std::to_string(height));
-}
-
-DecodeLimits RemainingLimits(const Pictures& so_far, const DecodeLimits& limits) {
-    std::int64_t used = 0;
-    for (const LoadedPicture& p : so_far)
-        used += std::int64_t(p.picture.Width()) * p.picture.Height();
-    DecodeLimits next = limits;
-    next.max_pixels = std::min(limits.max_pixels, limits.max_total_pixels - used);
-    return next;
-}
-
-int DpiFromPerMetre(double per_metre) {
-    if (!(per_metre > 0) || per_metre > 1e9) return 0;
-    const double dpi = std::round(per_metre * 0.0254);
-    return dpi >= 1 && dpi <= 65535 ? static_cast<int>(dpi) : 0;
-}
-
-}  // namespace detail
 
 namespace {
 
 using detail::Pictures;
 using detail::Source;
-using Decoder = void (*)(const Source&, Pictures&);
+using detail::Decoder;
 
 struct Format {
     const char* name;
@@ -155,22 +126,6 @@ const Format* Identify(const std::uint8_t* d, std::size_t n, const std::string& 
     return by_ext;
 }
 
-// Files above this size are not pictures we could show (a 200-megapixel
-// picture uncompressed at 16 bits per channel is 1.2 GB).
-constexpr std::size_t kMaxFileSize = std::size_t(2) << 30;
-
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         std::fclose);
-    if (!file) return false;
-    struct stat st;
-    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        std::size_t(st.st_size) > kMaxFileSize)
-        return false;
-    bytes.resize(std::size_t(st.st_size));
-    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-}
-
 }  // namespace
 
 std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std::size_t size,
@@ -180,29 +135,14 @@ std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std:
     if (data == nullptr) data = &kNothing, size = 0;
     const std::string ext = LowerExtension(name);
     const Format* format = Identify(data, size, ext);
-    std::vector<LoadedPicture> pictures;
-    if (format == nullptr) return pictures;
-    const Source src{data, size, ext, limits};
-    try {
-        format->decode(src, pictures);
-        if (!pictures.empty()) {
-            for (LoadedPicture& p : pictures) p.format = format->name;
-            return pictures;
-        }
-    } catch (const std::exception&) {
-        // Damaged: the pages decoded so far stay, the placeholder follows.
-    }
-    LoadedPicture placeholder;
-    placeholder.picture = PlaceholderPicture();
-    placeholder.format = format->name;
-    placeholder.placeholder = true;
-    pictures.push_back(std::move(placeholder));
-    return pictures;
+    if (format == nullptr) return {};
+    return detail::DecodeOrPlaceholder(format->name, format->decode,
+                                       Source{data, size, ext, limits});
 }
 
 std::vector<LoadedPicture> LoadPictures(const std::string& path, const DecodeLimits& limits) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFile(path, bytes)) return {};
+    if (!detail::ReadWholeFile(path, bytes)) return {};
     return LoadPicturesFromMemory(bytes.data(), bytes.size(), path, limits);
 }
 

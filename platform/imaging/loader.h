@@ -1,5 +1,6 @@
 #pragma once
-// The multi-picture loader: one call takes a file and yields its pictures,
+// The multi-picture loader (library qv_imaging): one call takes a file and
+// yields its pictures,
 // one per page or frame, each with the encoder parameters captured from the
 // source, for the JPEG writer.
 //
@@ -55,6 +56,13 @@ struct LoadedPicture {
 // limits allow may escape as std::bad_alloc.
 std::vector<LoadedPicture> LoadPictures(const std::string& path,
                                         const DecodeLimits& limits = DecodeLimits{});
+
+// JPEG files only, for a program that reads nothing but the pictures our
+// writer made (the player): this one is in qv_imaging_core, which links no
+// image library but libjpeg. A JPEG file gives its picture or the
+// placeholder; any other file gives nothing.
+std::vector<LoadedPicture> LoadJpegPictures(const std::string& path,
+                                            const DecodeLimits& limits = DecodeLimits{});
 
 // The same for a file already in memory; name is only used for its extension.
 std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std::size_t size,

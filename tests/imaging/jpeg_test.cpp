@@ -363,6 +363,24 @@ TEST(Loader, UnrecognisedAndMissingFilesGiveNothing) {
     EXPECT_TRUE(LoadPictures(test::TempDir()).empty());  // a folder
 }
 
+TEST(JpegLoader, JpegOnlyLoaderOfTheCoreLibrary) {
+    const std::string good = test::TempPath("core.jpg");
+    WriteJpeg(test::Gradient(20, 10), EncoderParams{}, good);
+    auto pictures = LoadJpegPictures(good);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].picture.Width(), 20);
+    EXPECT_FALSE(pictures[0].placeholder);
+    auto bytes = test::ReadBytes(good);
+    bytes.resize(bytes.size() / 2);
+    test::WriteBytes(test::TempPath("core_cut.jpg"), bytes);
+    pictures = LoadJpegPictures(test::TempPath("core_cut.jpg"));
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(pictures[0].placeholder);
+    const std::string png = test::TempPath("core.png");
+    test::Convert("-size 4x4 xc:red " + png);
+    EXPECT_TRUE(LoadJpegPictures(png).empty());
+}
+
 TEST(Loader, ContentDecidesBeforeExtension) {
     const auto bytes = EncodeJpeg(test::Gradient(10, 10), EncoderParams{});
     const LoadedPicture p = LoadOne(bytes, "misnamed.png");
