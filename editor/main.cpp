@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
     qv::editor::TSlideshowForm form(
         qv::editor::FormServices{host, dialogs, output, &aboutBox, arguments, self, folder});
     form.show();
-    qv::editor::InstallStartupHooks(form, *form.PageControl1);
+    qv::editor::InstallStartupHooks(form, *form.PageControl1, aboutBox);
     return app.exec();
 }

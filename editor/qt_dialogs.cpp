@@ -10,11 +10,17 @@
 namespace qv::editor {
 
 std::string QtFilterList(const std::string& pipeFilter) {
-    // Every other field is a caption; the patterns are in the captions already.
-    QStringList fields = QString::fromStdString(pipeFilter).split('|');
-    QStringList captions;
-    for (int i = 0; i < fields.size(); i += 2) captions << fields[i];
-    return captions.join(";;").toStdString();
+    // Fields alternate: a caption, then its patterns separated by ';'. Qt
+    // wants "Caption (pattern pattern)".
+    const QStringList fields = QString::fromStdString(pipeFilter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < fields.size(); i += 2) {
+        QString caption = fields[i];
+        if (const int paren = caption.indexOf('('); paren >= 0) caption.truncate(paren);
+        QStringList patterns = fields[i + 1].split(';', Qt::SkipEmptyParts);
+        filters << QString("%1 (%2)").arg(caption.trimmed(), patterns.join(' '));
+    }
+    return filters.join(";;").toStdString();
 }
 
 std::optional<int32_t> QtDialogs::ChooseColor(int32_t current) {

@@ -18,7 +18,7 @@ int EnvNumber(const char* name, int fallback) {
 
 }  // namespace
 
-void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages) {
+void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox) {
     if (const char* report = std::getenv("QUORVANE_REPORT_SHOWN"); report && *report) {
         // Queued behind the show events of the first turn of the event loop.
         QTimer::singleShot(0, &mainWindow, [] {
@@ -30,8 +30,14 @@ void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages) {
     if (const char* file = std::getenv("QUORVANE_SCREENSHOT"); file && *file) {
         pages.setCurrentIndex(EnvNumber("QUORVANE_SCREENSHOT_TAB", 0));
         const QString path = QString::fromLocal8Bit(file);
-        QTimer::singleShot(EnvNumber("QUORVANE_SCREENSHOT_DELAY", 2500), &mainWindow, [&mainWindow, path] {
-            const bool saved = mainWindow.grab().save(path, "PNG");
+        const char* which = std::getenv("QUORVANE_SCREENSHOT_WINDOW");
+        QWidget* window = &mainWindow;
+        if (which && QString(which) == "about") {
+            aboutBox.show();
+            window = &aboutBox;
+        }
+        QTimer::singleShot(EnvNumber("QUORVANE_SCREENSHOT_DELAY", 2500), &mainWindow, [window, path] {
+            const bool saved = window->grab().save(path, "PNG");
             std::fprintf(stderr, saved ? "saved %s\n" : "could not save %s\n", qPrintable(path));
             QCoreApplication::exit(saved ? 0 : 1);
         });

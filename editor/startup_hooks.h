@@ -2,7 +2,8 @@
 // Hooks for the tools around the editor, switched on by the environment:
 //   QUORVANE_SCREENSHOT=<file.png>  save a picture of the main window once
 //       it has been shown for QUORVANE_SCREENSHOT_DELAY ms (default 2500),
-//       on page QUORVANE_SCREENSHOT_TAB (0 to 2), then quit;
+//       on page QUORVANE_SCREENSHOT_TAB (0 to 2), then quit; with
+//       QUORVANE_SCREENSHOT_WINDOW=about the About box instead;
 //   QUORVANE_REPORT_SHOWN=1  print "shown" once the main window is shown,
 //       then quit (the start-up benchmark).
 class QTabWidget;
@@ -10,6 +11,6 @@ class QWidget;
 
 namespace qv::editor {
 
-void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages);
+void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox);
 
 }  // namespace qv::editor

@@ -198,3 +198,18 @@ TEST(SlideshowFormTest, ClosingStopsThePreviewsAndDeletesTheWorkFolder) {
 
 }  // namespace
 }  // namespace qv::editor
+
+#include "editor/form_dialogs.h"
+#include "editor/qt_dialogs.h"
+
+namespace qv::editor {
+namespace {
+
+TEST(QtDialogsTest, FilterListsBecomeQtNameFilters) {
+    EXPECT_EQ(QtFilterList(kOpenDialog1.filter),
+              "Media (*.wav *.mp3);;WAV Files (*.wav);;mp3 Files (*.mp3)");
+    EXPECT_EQ(QtFilterList(kSaveShDialog.filter), "Slideshow File (*.qv2)");
+}
+
+}  // namespace
+}  // namespace qv::editor
