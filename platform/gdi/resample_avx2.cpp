@@ -61,6 +61,36 @@ void HorizontalAvx2(const std::int32_t* offsets, const std::int32_t* weight_tabl
     }
 }
 
+void HorizontalQuadAvx2(const std::int32_t* offsets, const std::int32_t* weight_table, int vector_outputs,
+                        const std::uint8_t* row, std::uint8_t* out) {
+    const __m256i half = _mm256_set1_epi32(kWeightHalf);
+    // From 16 bytes holding pixels 0 1 2 3 (b g r each): the 16-bit lanes
+    // b0 b1 g0 g1 r0 r1 0 0, and b2 b3 g2 g3 r2 r3 0 0.
+    const __m256i taps01 = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1,
+                                            0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
+    const __m256i taps23 = _mm256_setr_epi8(6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1,
+                                            6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
+    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                             0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const auto* weights = reinterpret_cast<const __m256i*>(weight_table);
+    for (int o = 0; o < vector_outputs; o += 8, offsets += 8, weights += 8) {
+        __m256i s[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m256i px = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[k]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[k + 4])), 1);  // outputs k | k + 4
+            const __m256i a = _mm256_madd_epi16(_mm256_shuffle_epi8(px, taps01), _mm256_loadu_si256(weights + 2 * k));
+            const __m256i b = _mm256_madd_epi16(_mm256_shuffle_epi8(px, taps23), _mm256_loadu_si256(weights + 2 * k + 1));
+            s[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_add_epi32(a, b), half), kWeightBits);
+        }
+        // Lane 0: outputs 0 1 2 3, lane 1: outputs 4 5 6 7, 4 bytes each.
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(s[0], s[1]), _mm256_packs_epi32(s[2], s[3]));
+        const __m256i packed = _mm256_shuffle_epi8(bytes, compact);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * o), _mm256_castsi256_si128(packed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * o + 12), _mm256_extracti128_si256(packed, 1));
+    }
+}
+
 std::size_t BlendRowsAvx2(const std::uint8_t* const* rows, const std::int32_t* packed_pairs, int count,
                           std::uint8_t* out, std::size_t bytes) {
     const __m256i zero = _mm256_setzero_si256();

@@ -17,6 +17,11 @@ void ForceBaseline(bool force);
 void HorizontalAvx2(const std::int32_t* offsets, const std::int32_t* weights, int pairs, int vector_outputs,
                     const std::uint8_t* row, std::uint8_t* out);
 
+// The same for tables of at most 4 taps per output (two pairs), one 16-byte
+// load per output: 8 offsets and 64 weights per group of 8 outputs.
+void HorizontalQuadAvx2(const std::int32_t* offsets, const std::int32_t* weights, int vector_outputs,
+                        const std::uint8_t* row, std::uint8_t* out);
+
 // out = sum of rows[t] * weights[t] over 32-byte blocks; returns the number of
 // bytes done (a multiple of 32), the rest is left to the caller.
 std::size_t BlendRowsAvx2(const std::uint8_t* const* rows, const std::int32_t* packed_pairs, int count,

@@ -99,14 +99,41 @@ HorizontalPass::HorizontalPass(const AxisPlan& plan)
             pairs_.push_back(Pack(w[t], t + 1 < plan.count[o] ? w[t + 1] : 0));
         }
     }
-    if (plan.kind != PlanKind::Copy && size_ >= 10) BuildGatherTable(plan);
+    if (plan.kind != PlanKind::Copy && size_ >= 10) BuildGatherTable(plan, CpuHasAvx2());
 }
 
-void HorizontalPass::BuildGatherTable(const AxisPlan& plan) {
+void HorizontalPass::BuildGatherTable(const AxisPlan& plan, bool avx2) {
     GatherTable& g = gather_;
     g.pairs = (plan.max_taps + 1) / 2;
     g.vector_outputs = (size_ - 2) / 8 * 8;
+    g.avx2 = avx2;
+    g.quad = avx2 && g.pairs == 2;
     const std::size_t groups = static_cast<std::size_t>(g.vector_outputs / 8);
+    if (g.quad) {
+        // One 16-byte load per output covers its (up to) 4 taps; register k
+        // holds outputs k | k + 4, with the weights of taps 0 1 and 2 3.
+        g.offsets.resize(groups * 8);
+        g.weights.resize(groups * 64);
+        for (std::size_t group = 0; group < groups; ++group) {
+            for (int k = 0; k < 8; ++k) {
+                const int o = static_cast<int>(group * 8) + k;
+                g.offsets[group * 8 + k] = plan.first[o] * 3;
+            }
+            for (int k = 0; k < 4; ++k) {
+                for (int lane = 0; lane < 2; ++lane) {
+                    const int o = static_cast<int>(group * 8) + k + 4 * lane;
+                    const int taps = plan.count[o];
+                    const std::int32_t* w = plan.weights.data() + plan.weight_at[o];
+                    const auto tap = [&](int t) { return t < taps ? w[t] : 0; };
+                    for (int r = 0; r < 4; ++r) {
+                        g.weights[group * 64 + k * 16 + lane * 4 + r] = Pack(tap(0), tap(1));
+                        g.weights[group * 64 + k * 16 + 8 + lane * 4 + r] = Pack(tap(2), tap(3));
+                    }
+                }
+            }
+        }
+        return;
+    }
     const std::size_t pairs = static_cast<std::size_t>(g.pairs);
     g.offsets.resize(groups * pairs * 8);
     g.weights.resize(groups * pairs * 32);
@@ -151,7 +178,9 @@ void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
     const __m128i half = _mm_set1_epi32(kWeightHalf);
     int o = 0;
     if (gather_.vector_outputs > 0) {
-        if (CpuHasAvx2()) {
+        if (gather_.quad) {
+            HorizontalQuadAvx2(gather_.offsets.data(), gather_.weights.data(), gather_.vector_outputs, row, out);
+        } else if (gather_.avx2) {
             HorizontalAvx2(gather_.offsets.data(), gather_.weights.data(), gather_.pairs, gather_.vector_outputs,
                            row, out);
         } else {

@@ -12,9 +12,9 @@
 
 namespace qv::gdi::detail {
 
-// Bytes after a row's last pixel that the passes may read (an 8-byte load at
+// Bytes after a row's last pixel that the passes may read (a 16-byte load at
 // the last pixel).
-constexpr std::size_t kReadSlack = 5;
+constexpr std::size_t kReadSlack = 13;
 
 // Rows of 24-bit pixels at a fixed stride. Reading kReadSlack bytes past the
 // last pixel of a row must stay inside memory: rows other than the last run
@@ -41,6 +41,8 @@ private:
 struct GatherTable {
     int pairs = 0;
     int vector_outputs = 0;
+    bool avx2 = false;  // built for the AVX2 code
+    bool quad = false;  // AVX2 with 2 pairs: the layout of HorizontalQuadAvx2
     // [group][pair]: 8 byte offsets, one per output.
     std::vector<std::int32_t> offsets;
     // [group][pair][4 x 8]: packed weight pairs for outputs 0|2, 1|3, 4|6,
@@ -62,7 +64,7 @@ public:
     void Run(const std::uint8_t* row, std::uint8_t* out) const;
 
 private:
-    void BuildGatherTable(const AxisPlan& plan);
+    void BuildGatherTable(const AxisPlan& plan, bool avx2);
 
     int size_;
     bool pass_through_;
