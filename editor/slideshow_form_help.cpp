@@ -41,8 +41,4 @@ void TSlideshowForm::btnAssociateClick() {
     shell::AssociateExtension("qv2", services_.programPath, png.toStdString());
 }
 
-void TSlideshowForm::bt_RunSlideshowClick() {
-    // The slideshow run is wired in with the run commands.
-}
-
 }  // namespace qv::editor

@@ -120,10 +120,6 @@ void TSlideshowForm::FormDestroy() { setAcceptDrops(false); }
 
 void TSlideshowForm::bt_ExitClick() { close(); }
 
-void TSlideshowForm::LoadSlideshow(const std::string& path) {
-    throw std::runtime_error("Cannot open " + path + ": opening slideshows is not available yet");
-}
-
 void TSlideshowForm::SetCountTexts() {
     Label12->setText(QString("Image(s) for Slideshow: %1 image(s)").arg(PictureCount()));
     Label6->setText(QString("Play List: %1 song(s)").arg(ListBox3->count()));

@@ -196,6 +196,53 @@ TEST(SlideshowFormTest, ClosingStopsThePreviewsAndDeletesTheWorkFolder) {
     std::filesystem::remove_all(root);
 }
 
+// One second of silence as a 16-bit mono PCM wave file.
+void WriteSilentWave(const std::string& path) {
+    const uint32_t rate = 8000, bytes = rate * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(bytes);
+    out << std::string(bytes, '\0');
+}
+
+TEST(SlideshowFormTest, ClosingWhileMusicPlaysStopsItBeforeDeletingTheSongs) {
+    char root[] = "/tmp/qveditorXXXXXX";
+    ASSERT_NE(::mkdtemp(root), nullptr);
+    ::setenv("QUORVANE_ROOT", root, 1);
+    const std::string songs = std::string(root) + "/TempSlideshow/Songs";
+    std::filesystem::create_directories(songs);
+    WriteSilentWave(songs + "/quiet.wav");
+    {
+        FormFixture f;
+        f.Show();
+        TSlideshowForm& form = *f.form;
+        form.ListBox3->addItem(QString::fromStdString(songs + "/quiet.wav"));
+        form.ListBox3->setCurrentRow(0);
+        form.bt_Play->click();
+        ASSERT_TRUE(form.Songs().Playing());
+        EXPECT_EQ(form.bt_Play->text(), "Stop");
+        form.close();
+        EXPECT_FALSE(form.Songs().Playing());
+        EXPECT_EQ(form.bt_Play->text(), "Play");
+        EXPECT_FALSE(std::filesystem::exists(songs));
+        EXPECT_TRUE(f.host.messages.empty()) << f.host.messages.front();
+    }
+    ::unsetenv("QUORVANE_ROOT");
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace qv::editor
 
