@@ -1,8 +1,7 @@
 #pragma once
 // The multi-picture loader (library qv_imaging): one call takes a file and
-// yields its pictures,
-// one per page or frame, each with the encoder parameters captured from the
-// source, for the JPEG writer.
+// yields its pictures, one per page or frame, each with the encoder
+// parameters captured from the source, for the JPEG writer.
 //
 // The format is decided by content first and by extension second. A file
 // that is recognised as a picture but cannot be decoded (truncated, damaged,

@@ -34,6 +34,10 @@ LoadedPicture DecodeOnePcx(const std::uint8_t* data, std::size_t size, const Dec
 
     // The whole picture's bytes, plane lines one after the other.
     const std::size_t line = std::size_t(bytes_per_line) * planes;
+    // A run gives at most 63 bytes from two: refuse a claim the data cannot
+    // meet before allocating for it.
+    if (std::uint64_t(in.Remaining()) * 63 / 2 + 63 < std::uint64_t(line) * height)
+        throw DecodeError("PCX: pixel data cut short");
     std::vector<std::uint8_t> raw(line * std::size_t(height));
     std::size_t filled = 0;
     if (encoding == 0) {

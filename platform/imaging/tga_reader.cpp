@@ -63,6 +63,9 @@ void DecodeTga(const Source& src, Pictures& out) {
     // The pixel values in file order, then placed by the orientation bits.
     const int bytes = (bits + 7) / 8;
     const std::size_t count = std::size_t(width) * height;
+    // A run packet gives at most 128 pixels: refuse a claim the data cannot
+    // meet before allocating for it.
+    if (rle && in.Remaining() < count / 128) throw DecodeError("TGA: pixel data cut short");
     std::vector<std::uint8_t> values(count * bytes);
     if (!rle) {
         if (values.size() > in.Remaining()) throw DecodeError("TGA: pixel data cut short");
