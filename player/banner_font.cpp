@@ -129,36 +129,39 @@ std::pair<int, int> Columns(std::string_view glyph) {
 }
 
 // Pixels the glyph moves the pen, gap included.
-int Advance(std::string_view glyph, bool bold) {
+int Advance(std::string_view glyph) {
     const auto [first, last] = Columns(glyph);
     if (last < 0) return kSpaceAdvance;
-    return last - first + 2 + (bold ? 1 : 0);
+    return last - first + 2;
 }
 
 }  // namespace
 
 int TextWidth(const std::string& text, bool bold) {
     int width = 0;
-    for (char c : text) width += Advance(GlyphOf(c), bold);
+    (void)bold;  // bold ink stays within each glyph's own columns
+    for (char c : text) width += Advance(GlyphOf(c));
     return width;
 }
 
 void DrawText(const TextTarget& target, int x, int y, const std::string& text, uint32_t argb, bool bold) {
     for (char c : text) {
         const std::string_view glyph = GlyphOf(c);
-        const int first = Columns(glyph).first;
+        const auto [first, last] = Columns(glyph);
         for (int row = 0; row < kFontHeight; ++row) {
             const int ty = y + row;
             if (ty < 0 || ty >= target.height) continue;
             for (int column = first; column < 5; ++column) {
                 if (!Set(glyph, row, column)) continue;
-                for (int extra = 0; extra <= (bold ? 1 : 0); ++extra) {
+                // Bold fills the pixel to the right as well, up to the
+                // glyph's last column, so bold text is as wide as plain.
+                for (int extra = 0; extra <= (bold && column < last ? 1 : 0); ++extra) {
                     const int tx = x + column - first + extra;
                     if (tx >= 0 && tx < target.width) target.pixels[ty * target.pitch + tx] = argb;
                 }
             }
         }
-        x += Advance(glyph, bold);
+        x += Advance(glyph);
     }
 }
 

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "player/banner_painter.h"
 #include "player/player_window.h"
 #include "playback/picture_view.h"
 
 namespace qv::player {
-
-inline constexpr int kBannerWidth = 353, kBannerHeight = 42, kPanelHeight = 41;
 
 class SdlWindow final : public PlayerWindow, public playback::ViewPresenter {
 public:
@@ -65,12 +64,9 @@ private:
     std::unique_ptr<SDL_Texture, Deleter> viewTexture_;
     int viewTextureWidth_ = 0, viewTextureHeight_ = 0;
 
-    std::vector<uint32_t> banner_;  // ARGB, kBannerWidth x kPanelHeight
+    BannerState banner_;
     bool bannerDirty_ = true;
     bool panelVisible_ = true;
-    std::string status_;
-    bool progressVisible_ = false;
-    int progressPosition_ = 0, progressMaximum_ = 5;
     SDL_Rect saved_{0, 0, kBannerWidth, kBannerHeight};
     bool closeRequested_ = false;
 };

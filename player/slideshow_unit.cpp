@@ -27,7 +27,7 @@ bool FileExists(const std::string& path) {
 // The slide of one picture file: its first picture, or the placeholder when
 // the file holds none that can be shown.
 std::shared_ptr<const imaging::Picture> LoadSlide(const std::string& path) {
-    auto loaded = imaging::LoadPictures(path);
+    auto loaded = imaging::LoadJpegPictures(path);
     if (loaded.empty()) return std::make_shared<const imaging::Picture>(imaging::PlaceholderPicture());
     return std::make_shared<const imaging::Picture>(std::move(loaded.front().picture));
 }
