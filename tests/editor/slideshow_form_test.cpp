@@ -2,6 +2,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,6 +50,10 @@ TEST(SlideshowFormTest, FreshStartShowsTheDefaults) {
     EXPECT_EQ(form.spnDuration->minimum(), 250);
     EXPECT_EQ(form.spnDuration->maximum(), 10000);
     EXPECT_EQ(form.spnDuration->singleStep(), 10);
+    for (QSpinBox* spin : {form.spnViewSlide, form.spnDuration}) {
+        ASSERT_NE(spin->findChild<QLineEdit*>(), nullptr);
+        EXPECT_TRUE(spin->findChild<QLineEdit*>()->isReadOnly()) << "typing must be off";
+    }
     EXPECT_EQ(form.VolumeBar->value(), 20);
     EXPECT_EQ(form.VolumeBar->minimum(), 4);
     EXPECT_EQ(form.VolumeBar->maximum(), 200);
@@ -147,6 +152,30 @@ TEST(SlideshowFormTest, ViewTimeRestartsThePreviewIntervalButDurationDoesNot) {
     f.host.Advance(1);
     EXPECT_EQ(form.Effects().PreviewPosition(), 1);
     EXPECT_EQ(start, 211);
+}
+
+TEST(SlideshowFormTest, PreviewsPresentTheirPicturesAndSurviveAnEmptyList) {
+    FormFixture f;
+    f.Show();
+    TSlideshowForm& form = *f.form;
+    f.host.Advance(1500);  // both first transitions are over
+    gdi::Bitmap settled;
+    form.PictureView1->View().RenderAppearance(settled);
+    const QImage expected = QImage(settled.Data(), settled.Width(), settled.Height(), settled.Stride(),
+                                   QImage::Format_BGR888);
+    EXPECT_EQ(form.PictureView1->Shown(), expected);
+    EXPECT_EQ(form.PictureView1->Shown().pixelColor(60, 60) == QColor(Qt::black), false);
+
+    // Only a loaded effect list can be empty: the preview shows its picture
+    // without a transition and goes on.
+    form.Effects().ReplaceChosen({});
+    f.host.Advance(4000);
+    EXPECT_FALSE(form.PictureView3->View().EffectRunning());
+    EXPECT_EQ(form.Previews().SlideshowPicture(), 2);
+    form.PictureView3->View().RenderAppearance(settled);
+    EXPECT_EQ(form.PictureView3->Shown(), QImage(settled.Data(), settled.Width(), settled.Height(),
+                                                 settled.Stride(), QImage::Format_BGR888));
+    EXPECT_TRUE(f.host.messages.empty());
 }
 
 TEST(SlideshowFormTest, BackgroundColourComesFromTheColourDialog) {
