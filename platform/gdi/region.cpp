@@ -1,5 +1,7 @@
 #include "platform/gdi/region.h"
 
+#include <algorithm>
+
 #include <new>
 #include <utility>
 
@@ -51,6 +53,12 @@ Region Region::Rectangle(int left, int top, int right, int bottom) {
     return FromRects(std::span<const Rect>(&r, 1));
 }
 
+namespace {
+bool BandOrder(const pixman_box32_t& a, const pixman_box32_t& b) {
+    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+}
+}  // namespace
+
 Region Region::FromRects(std::span<const Rect> rects) {
     std::vector<pixman_box32_t> boxes;
     boxes.reserve(rects.size());
@@ -61,6 +69,10 @@ Region Region::FromRects(std::span<const Rect> rects) {
     }
     Region result;
     if (boxes.empty()) return result;
+    // pixman validates an unsorted list with a sort that is slow on inputs
+    // such as two sorted lists end to end; hand it the boxes in band order.
+    if (!std::is_sorted(boxes.begin(), boxes.end(), BandOrder))
+        std::sort(boxes.begin(), boxes.end(), BandOrder);
     pixman_region32_fini(&result.region_);
     if (!pixman_region32_init_rects(&result.region_, boxes.data(), static_cast<int>(boxes.size()))) {
         pixman_region32_init(&result.region_);
