@@ -1,11 +1,14 @@
 // libFuzzer target for the picture loader. The first byte picks the file
 // name's extension (formats without a signature are chosen by it), the rest
-// is the file. Smaller limits than the program's keep each run within the
-// fuzzer's memory limit; the code paths are the same.
+// is the file. Each small picture is also written again as JPEG with the
+// captured parameters (the writer must take whatever a source gave). Smaller
+// limits than the program's keep each run within the fuzzer's memory limit;
+// the code paths are the same.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/imaging/jpeg_writer.h"
 #include "platform/imaging/loader.h"
 
 namespace {
@@ -27,10 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.max_total_pixels = 16 * 1000 * 1000;
     const auto pictures =
         qv::imaging::LoadPicturesFromMemory(data + 1, size - 1, kNames[data[0] % kCount], limits);
-    // Touch every row, so a short buffer would show.
+    // Touch every row, so a short buffer would show; and write small pictures
+    // again as the package does, with whatever parameters the source gave.
     unsigned sum = 0;
-    for (const auto& p : pictures)
+    for (const auto& p : pictures) {
         for (int y = 0; y < p.picture.Height(); ++y)
             sum += p.picture.Row(y)[0] + p.picture.Row(y)[p.picture.Width() * 3 - 1];
+        if (!p.placeholder && p.picture.Width() * p.picture.Height() <= 65536)
+            sum += static_cast<unsigned>(qv::imaging::EncodeJpeg(p.picture, p.params).size());
+    }
     return static_cast<int>(sum & 0);
 }
