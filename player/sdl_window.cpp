@@ -64,7 +64,16 @@ void SdlWindow::EnterRunState() {
     SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_RaiseWindow(window_.get());
-    ReportViewSize();
+    // The window manager confirms the new size later; a size change in the
+    // middle of the first transition would cut it short, so take the size
+    // the window is about to have, the whole display, right away.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &display) == 0 && display.w > 0 &&
+        display.h > 0) {
+        if (onViewResize) onViewResize(display.w, display.h);
+    } else {
+        ReportViewSize();
+    }
 }
 
 void SdlWindow::LeaveRunState() {
