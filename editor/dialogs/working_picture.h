@@ -1,0 +1,29 @@
+#pragma once
+// What the picture dialogs (Add Text, Color Correction, Full Screen) use of the
+// main window: its working picture, the hidden full-size copy of the selected
+// time-line entry. The main window implements this; tests use a fake.
+//
+// Kept free of Qt so the dialogs' rules can be tested without a window.
+#include "platform/imaging/picture.h"
+
+namespace qv::editor {
+
+class WorkingPicture {
+public:
+    virtual ~WorkingPicture() = default;
+
+    // The working picture, 24-bit BGR. Empty when the time line is empty.
+    virtual const imaging::Picture& Picture() const = 0;
+
+    // Replaces the working picture by a copy of `picture` and refreshes the
+    // hidden view. The time-line entry is not touched.
+    virtual void ReplacePicture(const imaging::Picture& picture) = 0;
+
+    // Writes the working picture into the selected time-line entry: replaces
+    // the entry's picture, drops its cached thumbnail and redraws the strip;
+    // captions and encoder settings stay. Does nothing when no entry is
+    // selected.
+    virtual void WriteToSelectedEntry() = 0;
+};
+
+}  // namespace qv::editor
