@@ -3,6 +3,13 @@
 // main window: its working picture, the hidden full-size copy of the selected
 // time-line entry. The main window implements this; tests use a fake.
 //
+// Use by the main window: the dialogs are created before it, so it hands
+// itself to each of them once, `dialog.SetWorkingPicture(this)` on
+// TTextForm, TCommonColorForm and TFullScreenForm, and opens one with
+// EditorDialogs::ShowModal(dialog). A dialog does its opening work when it
+// is shown and does nothing while no working picture is set or the working
+// picture is empty.
+//
 // Kept free of Qt so the dialogs' rules can be tested without a window.
 #include "platform/imaging/picture.h"
 
