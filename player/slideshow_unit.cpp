@@ -41,7 +41,11 @@ TSlideshowForm::TSlideshowForm(host::Host& host, PlayerWindow& window, playback:
       workFolder_(std::move(workFolder)),
       runView_(host, runViewScreen),
       songControl_(*this, host, output),
-      run_(*this, runView_, &songControl_, host, playback::RunOptions{/*musicFirst*/ true, /*closeAtEnd*/ true}) {}
+      run_(*this, runView_, &songControl_, host, playback::RunOptions{/*musicFirst*/ true, /*closeAtEnd*/ true}),
+      prefetchTimer_(host.CreateTimer()) {
+    prefetchTimer_->SetInterval(100);
+    prefetchTimer_->OnTimer = [this] { PrefetchNextSlide(); };
+}
 
 TSlideshowForm::~TSlideshowForm() = default;
 
@@ -85,7 +89,7 @@ void TSlideshowForm::LoadPackage() {
     const std::vector<std::string> files = UnpackPackagePictures(workFolder_);
     window_.SetProgressVisible(true);
     Progress(1);
-    for (const std::string& file : files) pictures_.push_back(LoadSlide(file));
+    pictures_ = files;
 
     Progress(2);
     Progress(3);
@@ -114,9 +118,37 @@ void TSlideshowForm::ApplyPreferences(const PlaybackPreferences& prefs) {
     if (volumeMoved) songControl_.VolumeBarChange();
 }
 
-void TSlideshowForm::StartRun() { run_.StartRun(); }
+void TSlideshowForm::StartRun() {
+    run_.StartRun();
+    prefetchTimer_->SetEnabled(run_.Running());
+}
 
-std::shared_ptr<const imaging::Picture> TSlideshowForm::PictureAt(int index) const { return pictures_.at(index); }
+std::shared_ptr<const imaging::Picture> TSlideshowForm::PictureAt(int index) const {
+    const std::string& file = pictures_.at(index);
+    if (current_.index != index) {
+        if (next_.index == index) current_ = std::move(next_);
+        else current_ = {index, nullptr};  // the old one goes before the new one comes
+        next_ = {};
+        if (!current_.picture) current_.picture = LoadSlide(file);
+    }
+    return current_.picture;
+}
+
+void TSlideshowForm::PrefetchNextSlide() {
+    if (!run_.Running()) {
+        prefetchTimer_->SetEnabled(false);
+        return;
+    }
+    if (runView_.EffectRunning()) return;
+    // The slide after the current one: SlideNumber() counts from 1.
+    int following = run_.SlideNumber();
+    if (following >= PictureCount()) {
+        if (!prefs_.replay) return;
+        following = 0;
+    }
+    if (following == current_.index || following == next_.index) return;
+    next_ = {following, LoadSlide(pictures_[static_cast<size_t>(following)])};
+}
 
 void TSlideshowForm::PictureView4KeyPress(char key) {
     if (key != 27) return;
@@ -128,6 +160,7 @@ void TSlideshowForm::PictureView4KeyPress(char key) {
 }
 
 void TSlideshowForm::FormCloseQuery() {
+    prefetchTimer_->SetEnabled(false);
     run_.StopForClose();
     DeleteFolderHooks hooks;
     hooks.report = [this](const std::string& message) { host_.ShowMessage(message); };

@@ -2,7 +2,11 @@
 // The player's main window: it loads the package that the stub left in the
 // player work folder into never-shown lists, plays it once (or endlessly
 // with replay) through the shared run and song control, and cleans up when
-// it closes. Toolkit-free: the SDL window and host are handed in, so tests
+// it closes.
+//
+// The time line holds the pictures' files; a picture is decoded when its
+// slide comes (or, during the view time before it, ahead of time), so at
+// most two decoded pictures are held however long the slideshow is. Toolkit-free: the SDL window and host are handed in, so tests
 // drive the same form with a fake host and a recording window.
 
 #include <memory>
@@ -58,7 +62,10 @@ public:
     playback::SlideshowRun& Run() { return run_; }
     playback::SongControl& Songs() { return songControl_; }
     int PictureCount() const override { return static_cast<int>(pictures_.size()); }
+    // Decodes the picture unless it is the current or the prefetched one.
     std::shared_ptr<const imaging::Picture> PictureAt(int index) const override;
+    // Decoded pictures held by the time line (at most two).
+    int PicturesInMemory() const { return (current_.picture ? 1 : 0) + (next_.picture ? 1 : 0); }
     const std::vector<std::string>& PlayList() const { return songs_; }
     int SelectedSong() const override { return selected_; }
     const std::vector<std::string>& EffectList() const { return effects_; }
@@ -97,6 +104,13 @@ private:
     void Status(const std::string& text);
     void Progress(int position);
     void ApplyPreferences(const PlaybackPreferences& prefs);
+    // While a slide is viewed, decodes the one that follows it.
+    void PrefetchNextSlide();
+
+    struct DecodedSlide {
+        int index = -1;
+        std::shared_ptr<const imaging::Picture> picture;
+    };
 
     host::Host& host_;
     PlayerWindow& window_;
@@ -105,7 +119,10 @@ private:
     playback::SongControl songControl_;
     playback::SlideshowRun run_;
 
-    std::vector<std::shared_ptr<const imaging::Picture>> pictures_;
+    std::unique_ptr<host::Timer> prefetchTimer_;
+
+    std::vector<std::string> pictures_;  // the time line: picture files in order
+    mutable DecodedSlide current_, next_;
     std::vector<std::string> songs_;
     int selected_ = -1;
     bool playDown_ = false;

@@ -211,6 +211,28 @@ TEST(PlayerRun, TwoPicturesTwoTransitionsTwoViewTimesThenTheWindowCloses) {
     EXPECT_FALSE(p.form->Run().Running());
 }
 
+TEST(PlayerRun, PicturesAreDecodedAsTheirSlidesComeAtMostTwoAtATime) {
+    RawPackage package;
+    const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    for (int n = 1; n <= 4; ++n) package.pictures[std::to_string(n) + "_Image.jpg"] = colours[n - 1];
+    Player p(&package);
+    auto& view = p.form->RunView();
+    for (int slide = 1; slide <= 4; ++slide) {
+        ASSERT_EQ(p.form->Run().SlideNumber(), slide);
+        EXPECT_LE(p.form->PicturesInMemory(), 2);
+        p.host.RunUntil([&] { return !view.EffectRunning(); }, 100000);
+        const gdi::Color shown = p.screen.centre;
+        const uint32_t want = colours[slide - 1];
+        EXPECT_TRUE(Near(shown.r, want >> 16 & 255) && Near(shown.g, want >> 8 & 255) && Near(shown.b, want & 255))
+            << slide;
+        // During the view time the following picture is decoded ahead.
+        p.host.Advance(300);
+        EXPECT_EQ(p.form->PicturesInMemory(), slide < 4 ? 2 : 1) << slide;
+        p.host.RunUntil([&] { return view.EffectRunning() || p.window.closes > 0; }, 100000);
+    }
+    EXPECT_EQ(p.window.closes, 1);
+}
+
 TEST(PlayerRun, EscDuringTheFirstTransitionEndsTheRunAndCloses) {
     RawPackage package = test::PicturesPackage(2, 2, 1000);
     test::WaveLayout layout;
