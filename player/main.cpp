@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "common/file_services.h"
@@ -74,6 +75,14 @@ void ShowSlideshow(SdlHost& host, const std::string& workFolder) {
     host.parent = nullptr;
 }
 
+// When the show cannot even start (no video, no window): the work folder
+// goes all the same.
+void DeleteWorkFolder(SdlHost& host, const std::string& workFolder) {
+    DeleteFolderHooks hooks;
+    hooks.report = [&host](const std::string& message) { host.ShowMessage(message); };
+    DeleteFolderTree(workFolder, hooks);
+}
+
 }  // namespace
 
 int main(int, char**) {
@@ -82,21 +91,23 @@ int main(int, char**) {
     SdlSession sdl;
     SdlHost host;
     int status = 0;
+    std::string workFolder;
+    bool shown = false;
     try {
-        const std::string workFolder = PlayerWorkFolder();
-        if (sdl.ok) {
-            ShowSlideshow(host, workFolder);
-        } else {
-            host.ShowMessage(std::string("The slideshow cannot be shown: ") + SDL_GetError());
-            DeleteFolderHooks hooks;
-            hooks.report = [&host](const std::string& message) { host.ShowMessage(message); };
-            DeleteFolderTree(workFolder, hooks);
-            status = 1;
-        }
+        workFolder = PlayerWorkFolder();
+        if (!sdl.ok) throw std::runtime_error(std::string("The slideshow cannot be shown: ") + SDL_GetError());
+        ShowSlideshow(host, workFolder);
+        shown = true;
+    } catch (const std::exception& e) {
+        host.ShowMessage(e.what());
+        status = 1;
+    }
+    try {
+        if (!shown && !workFolder.empty()) DeleteWorkFolder(host, workFolder);
         StartSelfRemoval(host, OwnProgramPath(), TemporaryFolder());
     } catch (const std::exception& e) {
         host.ShowMessage(e.what());
-        return 1;
+        status = 1;
     }
     return status;
 }

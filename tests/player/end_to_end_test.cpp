@@ -54,9 +54,9 @@ struct Installed {
     }
 
     // Runs the player; returns its exit status and how long it ran.
-    int Run(double& seconds) {
-        const std::string command = "cd / && QUORVANE_ROOT='" + root + "' TMPDIR='" + tmp +
-                                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program + "' 2>'" +
+    int Run(double& seconds, const std::string& videoDriver = "dummy") {
+        const std::string command = "cd / && QUORVANE_ROOT='" + root + "' TMPDIR='" + tmp + "' SDL_VIDEODRIVER=" +
+                                    videoDriver + " SDL_AUDIODRIVER=dummy '" + program + "' 2>'" +
                                     dir / "stderr" + "' </dev/null";
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
@@ -114,4 +114,16 @@ TEST(PlayerProgram, WithoutAPackageReportsTheErrorAndStillCleansUp) {
     EXPECT_TRUE(p.Disappears(p.program));
     // The folder still holds the stray package, so it stays.
     EXPECT_TRUE(fs::exists(p.folder + "QVP.qve"));
+}
+
+TEST(PlayerProgram, WithoutVideoReportsItAndStillCleansUp) {
+    Installed p;
+    p.Package(2);
+    double seconds = 0;
+    EXPECT_EQ(p.Run(seconds, "no-such-driver"), 1) << p.Errors();
+    const std::string errors = p.Errors();
+    EXPECT_NE(errors.find("cannot be shown"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Uninstalling program..."), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(p.work));
+    EXPECT_TRUE(p.Disappears(p.folder));
 }
