@@ -2,45 +2,24 @@
 
 #include <algorithm>
 
+#include "platform/host/basic_timer.h"
+
 namespace qv::host {
 
-class FakeHost::FakeTimer : public Timer {
+class FakeHost::FakeTimer : public BasicTimer<FakeTimer> {
 public:
-    explicit FakeTimer(FakeHost& host) : host_(&host) { host_->timers_.push_back(this); }
-    ~FakeTimer() override {
-        if (host_) {
-            auto& list = host_->timers_;
-            list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        }
-    }
-    void SetInterval(uint32_t ms) override {
-        if (ms == interval_) return;
-        interval_ = ms;
-        Restart();
-    }
-    uint32_t Interval() const override { return interval_; }
-    void SetEnabled(bool enabled) override {
-        if (enabled == enabled_) return;
-        enabled_ = enabled;
-        Restart();
-    }
-    bool Enabled() const override { return enabled_; }
-
+    explicit FakeTimer(FakeHost& host) : BasicTimer(host.timers_) {}
     void Restart() { elapsed_ = 0; }
     // One millisecond passed; true when the timer falls due now.
     bool Count() {
-        if (!enabled_ || interval_ == 0) return false;
-        if (++elapsed_ < interval_) return false;
+        if (!Enabled() || Interval() == 0) return false;
+        if (++elapsed_ < Interval()) return false;
         elapsed_ = 0;
         return true;
     }
-    void Detach() { host_ = nullptr; }
 
 private:
-    FakeHost* host_;
-    uint32_t interval_ = 1000;
     uint32_t elapsed_ = 0;
-    bool enabled_ = false;
 };
 
 FakeHost::~FakeHost() {

@@ -4,38 +4,17 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/host/basic_timer.h"
+
 namespace qv::host {
 
-class LoopHost::LoopTimer : public Timer {
+class LoopHost::LoopTimer : public BasicTimer<LoopTimer> {
 public:
-    explicit LoopTimer(LoopHost& host) : host_(&host) { host_->timers_.push_back(this); }
-    ~LoopTimer() override {
-        if (host_) {
-            auto& list = host_->timers_;
-            list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        }
-    }
-    void SetInterval(uint32_t ms) override {
-        if (ms == interval_) return;
-        interval_ = ms;
-        Restart();
-    }
-    uint32_t Interval() const override { return interval_; }
-    void SetEnabled(bool enabled) override {
-        if (enabled == enabled_) return;
-        enabled_ = enabled;
-        Restart();
-    }
-    bool Enabled() const override { return enabled_; }
-
-    void Restart() { due_ = Clock::now() + std::chrono::milliseconds(interval_); }
+    explicit LoopTimer(LoopHost& host) : BasicTimer(host.timers_) {}
+    void Restart() { due_ = Clock::now() + std::chrono::milliseconds(Interval()); }
     Clock::time_point Due() const { return due_; }
-    void Detach() { host_ = nullptr; }
 
 private:
-    LoopHost* host_;
-    uint32_t interval_ = 1000;
-    bool enabled_ = false;
     Clock::time_point due_{};
 };
 

@@ -8,16 +8,11 @@
 
 using namespace qv;
 using qv::test::ReadFile;
+using qv::test::U32;
 using qv::test::TempDir;
 using qv::test::WriteFile;
 
 namespace {
-
-std::string U32(uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-    return s;
-}
 
 std::string Bytes(size_t n, char seed) {
     std::string s(n, '\0');
