@@ -72,7 +72,6 @@ public:
     const PlaybackPreferences& Preferences() const { return prefs_; }
     // True once loading has failed (the error has been reported).
     bool LoadFailed() const { return loadFailed_; }
-    bool Loaded() const { return activated_ && !loadFailed_; }
     const std::string& WorkFolder() const { return workFolder_; }
 
 private:
