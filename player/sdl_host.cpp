@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/basic_timer.h"
+
 namespace qv::player {
 
 namespace {
@@ -19,46 +21,35 @@ bool HeadlessVideo() {
 
 }  // namespace
 
-class SdlHost::SdlTimer final : public host::Timer {
+class SdlHost::SdlTimer final : public host::BasicTimer<SdlTimer> {
 public:
-    explicit SdlTimer(SdlHost& host) : host_(host) { host_.timers_.push_back(this); }
-    ~SdlTimer() override { std::erase(host_.timers_, this); }
+    explicit SdlTimer(SdlHost& host) : BasicTimer(host.timers_) {}
 
-    void SetInterval(uint32_t ms) override {
-        if (ms == interval_) return;
-        interval_ = ms;
-        due_ = SDL_GetTicks() + interval_;
-    }
-    uint32_t Interval() const override { return interval_; }
-    void SetEnabled(bool enabled) override {
-        if (enabled && !enabled_) due_ = SDL_GetTicks() + interval_;
-        enabled_ = enabled;
-    }
-    bool Enabled() const override { return enabled_; }
+    // A new interval or switching on starts the count from now.
+    void Restart() { due_ = SDL_GetTicks() + Interval(); }
 
     // Fires when due; the next count starts now (missed ticks are not made up).
     void FireIfDue(uint32_t now) {
-        if (!enabled_ || interval_ == 0 || !DueBy(now, due_)) return;
-        due_ = now + interval_;
+        if (!Enabled() || Interval() == 0 || !DueBy(now, due_)) return;
+        due_ = now + Interval();
         if (OnTimer) OnTimer();
     }
-    // Milliseconds until due, 0 when overdue; nothing when off.
+    // Milliseconds until due, 0 when overdue; false when off.
     bool Wait(uint32_t now, uint32_t& ms) const {
-        if (!enabled_ || interval_ == 0) return false;
+        if (!Enabled() || Interval() == 0) return false;
         ms = DueBy(now, due_) ? 0 : due_ - now;
         return true;
     }
 
 private:
-    SdlHost& host_;
-    uint32_t interval_ = 1000;
-    bool enabled_ = false;
     uint32_t due_ = 0;
 };
 
 SdlHost::SdlHost() = default;
 
-SdlHost::~SdlHost() = default;
+SdlHost::~SdlHost() {
+    for (SdlTimer* timer : timers_) timer->Detach();
+}
 
 std::unique_ptr<host::Timer> SdlHost::CreateTimer() { return std::make_unique<SdlTimer>(*this); }
 
