@@ -55,7 +55,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
-    std::unique_ptr<std::uint8_t[]> data_;
+    struct Free {
+        void operator()(std::uint8_t* p) const;
+    };
+    std::unique_ptr<std::uint8_t[], Free> data_;
 };
 
 }  // namespace qv::imaging
