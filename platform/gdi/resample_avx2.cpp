@@ -91,6 +91,28 @@ void HorizontalQuadAvx2(const std::int32_t* offsets, const std::int32_t* weight_
     }
 }
 
+void HorizontalFlatAvx2(const std::int32_t* offsets, const std::uint8_t* masks, const std::int32_t* weight_table,
+                        int vector_outputs, const std::uint8_t* row, std::uint8_t* out) {
+    const __m256i half = _mm256_set1_epi32(kWeightHalf);
+    const auto* shuffles = reinterpret_cast<const __m256i*>(masks);
+    const auto* weights = reinterpret_cast<const __m256i*>(weight_table);
+    for (int o = 0; o < vector_outputs; o += 8, offsets += 2, shuffles += 3, weights += 3) {
+        const __m256i px = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[0]))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[1])), 1);  // outputs 0-3 | 4-7
+        __m256i s[3];
+        for (int r = 0; r < 3; ++r) {  // output bytes 4r ... 4r + 3 of each lane
+            const __m256i taps = _mm256_shuffle_epi8(px, _mm256_loadu_si256(shuffles + r));
+            s[r] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(taps, _mm256_loadu_si256(weights + r)), half),
+                                     kWeightBits);
+        }
+        // Bytes 0-11 of each lane are the lane's 4 outputs in order.
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(s[0], s[1]), _mm256_packs_epi32(s[2], s[2]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * o), _mm256_castsi256_si128(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * o + 12), _mm256_extracti128_si256(bytes, 1));
+    }
+}
+
 std::size_t BlendRowsAvx2(const std::uint8_t* const* rows, const std::int32_t* packed_pairs, int count,
                           std::uint8_t* out, std::size_t bytes) {
     const __m256i zero = _mm256_setzero_si256();

@@ -22,6 +22,14 @@ void HorizontalAvx2(const std::int32_t* offsets, const std::int32_t* weights, in
 void HorizontalQuadAvx2(const std::int32_t* offsets, const std::int32_t* weights, int vector_outputs,
                         const std::uint8_t* row, std::uint8_t* out);
 
+// Enlarging (at most 2 taps per output, every 4 consecutive outputs reading
+// within 5 source pixels): per group of 8 outputs, 2 byte offsets (outputs
+// 0-3 and 4-7), 3 x 32 shuffle bytes and 3 x 8 packed weight pairs. Each
+// 128-bit lane loads 16 source bytes once and computes its 12 output bytes
+// as 12 pairs (tap 0, tap 1) of one channel.
+void HorizontalFlatAvx2(const std::int32_t* offsets, const std::uint8_t* masks, const std::int32_t* weights,
+                        int vector_outputs, const std::uint8_t* row, std::uint8_t* out);
+
 // out = sum of rows[t] * weights[t] over 32-byte blocks; returns the number of
 // bytes done (a multiple of 32), the rest is left to the caller.
 std::size_t BlendRowsAvx2(const std::uint8_t* const* rows, const std::int32_t* packed_pairs, int count,

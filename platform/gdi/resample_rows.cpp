@@ -107,6 +107,7 @@ void HorizontalPass::BuildGatherTable(const AxisPlan& plan, bool avx2) {
     g.pairs = (plan.max_taps + 1) / 2;
     g.vector_outputs = (size_ - 2) / 8 * 8;
     g.avx2 = avx2;
+    if (avx2 && plan.max_taps <= 2 && BuildFlatTable(plan)) return;
     g.quad = avx2 && g.pairs == 2;
     const std::size_t groups = static_cast<std::size_t>(g.vector_outputs / 8);
     if (g.quad) {
@@ -162,6 +163,45 @@ void HorizontalPass::BuildGatherTable(const AxisPlan& plan, bool avx2) {
     }
 }
 
+bool HorizontalPass::BuildFlatTable(const AxisPlan& plan) {
+    GatherTable& g = gather_;
+    const std::size_t groups = static_cast<std::size_t>(g.vector_outputs / 8);
+    g.offsets.assign(groups * 2, 0);
+    g.masks.assign(groups * 96, 0x80);
+    g.weights.assign(groups * 24, 0);
+    for (std::size_t group = 0; group < groups; ++group) {
+        for (int lane = 0; lane < 2; ++lane) {
+            const int o0 = static_cast<int>(group * 8) + 4 * lane;
+            // The lane's 16-byte load starts at its leftmost tap (mirrored
+            // plans run leftwards) and must hold every tap of its 4 outputs.
+            int base = plan.first[o0], end = base;
+            for (int k = 0; k < 4; ++k) {
+                base = std::min(base, plan.first[o0 + k]);
+                end = std::max(end, plan.first[o0 + k] + plan.count[o0 + k]);
+            }
+            if (end - base > 5) {
+                g.offsets.clear();
+                g.masks.clear();
+                g.weights.clear();
+                return false;
+            }
+            g.offsets[group * 2 + lane] = base * 3;
+            for (int j = 0; j < 12; ++j) {  // output byte j = channel j % 3 of output j / 3
+                const int o = o0 + j / 3;
+                const int taps = plan.count[o];
+                const std::int32_t* w = plan.weights.data() + plan.weight_at[o];
+                const int at = 3 * (plan.first[o] - base) + j % 3;
+                std::uint8_t* mask = g.masks.data() + group * 96 + (j / 4) * 32 + lane * 16 + (j % 4) * 4;
+                mask[0] = static_cast<std::uint8_t>(at);
+                if (taps > 1) mask[2] = static_cast<std::uint8_t>(at + 3);
+                g.weights[group * 24 + (j / 4) * 8 + lane * 4 + j % 4] = Pack(w[0], taps > 1 ? w[1] : 0);
+            }
+        }
+    }
+    g.flat = true;
+    return true;
+}
+
 void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
     if (size_ == 0) return;
     const int last = size_ - 1;  // written with 3 single bytes: nothing after it changes
@@ -178,7 +218,10 @@ void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
     const __m128i half = _mm_set1_epi32(kWeightHalf);
     int o = 0;
     if (gather_.vector_outputs > 0) {
-        if (gather_.quad) {
+        if (gather_.flat) {
+            HorizontalFlatAvx2(gather_.offsets.data(), gather_.masks.data(), gather_.weights.data(),
+                               gather_.vector_outputs, row, out);
+        } else if (gather_.quad) {
             HorizontalQuadAvx2(gather_.offsets.data(), gather_.weights.data(), gather_.vector_outputs, row, out);
         } else if (gather_.avx2) {
             HorizontalAvx2(gather_.offsets.data(), gather_.weights.data(), gather_.pairs, gather_.vector_outputs,

@@ -43,11 +43,14 @@ struct GatherTable {
     int vector_outputs = 0;
     bool avx2 = false;  // built for the AVX2 code
     bool quad = false;  // AVX2 with 2 pairs: the layout of HorizontalQuadAvx2
+    bool flat = false;  // AVX2, enlarging: the layout of HorizontalFlatAvx2
     // [group][pair]: 8 byte offsets, one per output.
     std::vector<std::int32_t> offsets;
     // [group][pair][4 x 8]: packed weight pairs for outputs 0|2, 1|3, 4|6,
     // 5|7 (the lane order of two 128-bit halves), each repeated 4 times.
     std::vector<std::int32_t> weights;
+    // Flat layout only: [group][3 x 32] byte shuffles (see HorizontalFlatAvx2).
+    std::vector<std::uint8_t> masks;
 };
 
 // Resamples one source row into the plan's destination columns.
@@ -65,6 +68,7 @@ public:
 
 private:
     void BuildGatherTable(const AxisPlan& plan, bool avx2);
+    bool BuildFlatTable(const AxisPlan& plan);
 
     int size_;
     bool pass_through_;

@@ -2,6 +2,8 @@
 // pass needs, kept in a small window of rows, then the vertical pass into the
 // destination rows. Both passes use the fixed-point plans of stretch_plan.h.
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -21,13 +23,33 @@ using detail::Band;
 using detail::DrawBoxes;
 using detail::PlanKind;
 
+// The part of the source rows the horizontal pass reads, and the direction
+// in which the rows are visited: the row after the one being resampled is
+// requested from memory ahead of time, so that a source that is not in the
+// cache is streamed while the previous row is computed.
+struct Prefetch {
+    const detail::SourceRows& source;
+    int row_begin, row_end;         // the rows used
+    std::size_t byte_begin, bytes;  // the bytes of each row used
+    int step;                       // +1 when the rows are visited downwards in memory, -1 upwards
+
+    void After(int y) const {
+        const int next = y + step;
+        if (next < row_begin || next >= row_end) return;
+        const auto* p = reinterpret_cast<const char*>(source.Row(next)) + byte_begin;
+        for (std::size_t i = 0; i < bytes; i += 64) _mm_prefetch(p + i, _MM_HINT_T0);
+        _mm_prefetch(p + bytes - 1, _MM_HINT_T0);
+    }
+};
+
 // The horizontally resampled source rows, computed when first needed and
 // dropped when no later destination row needs them. The rows asked for move
 // in one direction (up or down) and span at most `capacity` rows per output.
 class RowWindow {
 public:
-    RowWindow(const detail::SourceRows& source, const detail::HorizontalPass& pass, int capacity)
-        : source_(source), pass_(pass), capacity_(capacity), bytes_(pass.OutputBytes()),
+    RowWindow(const detail::SourceRows& source, const detail::HorizontalPass& pass, int capacity,
+              const Prefetch& prefetch)
+        : source_(source), pass_(pass), prefetch_(prefetch), capacity_(capacity), bytes_(pass.OutputBytes()),
           storage_(pass.IsPassThrough() ? 0 : bytes_ * static_cast<std::size_t>(capacity)),
           rows_(static_cast<std::size_t>(capacity), nullptr) {}
 
@@ -51,6 +73,7 @@ public:
 private:
     void Load(int q) {
         const std::size_t slot = static_cast<std::size_t>(q % capacity_);
+        prefetch_.After(q);
         if (pass_.IsPassThrough()) {
             rows_[slot] = pass_.PassThrough(source_.Row(q));
         } else {
@@ -62,6 +85,7 @@ private:
 
     const detail::SourceRows& source_;
     const detail::HorizontalPass& pass_;
+    const Prefetch& prefetch_;
     int capacity_;
     std::size_t bytes_;
     std::vector<std::uint8_t> storage_;
@@ -139,7 +163,14 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int s
     const detail::SourceRows rows(data, stride, width, height);
     const detail::HorizontalPass horizontal(px);
     const detail::VerticalPass vertical(py);
-    RowWindow window(rows, horizontal, py.max_taps);
+    // Downward output steps read the source rows upwards, unless mirrored.
+    const Prefetch prefetch{rows,
+                            py.source_begin,
+                            py.source_end,
+                            static_cast<std::size_t>(px.source_begin) * 3,
+                            static_cast<std::size_t>(px.source_end - px.source_begin) * 3,
+                            downwards ? -1 : 1};
+    RowWindow window(rows, horizontal, py.max_taps, prefetch);
 
     // Per destination row, the band that clips it (rows of no band are skipped).
     const int row_count = py.Size();
@@ -162,6 +193,7 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int s
         std::uint8_t* out = direct ? target.Row(y) + 3 * dest.left : scratch.data();
         const int first = py.first[static_cast<std::size_t>(o)];
         if (py.kind == PlanKind::Copy) {
+            prefetch.After(first);
             horizontal.Run(rows.Row(first), out);
         } else {
             for (int t = 0; t < py.count[static_cast<std::size_t>(o)]; ++t) {
