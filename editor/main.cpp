@@ -12,6 +12,17 @@
 #include "editor/slideshow_unit.h"
 #include "editor/startup_hooks.h"
 
+namespace qv::editor {
+
+// Hands a picture dialog the window's working picture, for the dialogs that
+// take one.
+template <typename Dialog>
+void AttachWorkingPicture(Dialog& dialog, WorkingPicture& picture) {
+    if constexpr (requires { dialog.SetWorkingPicture(&picture); }) dialog.SetWorkingPicture(&picture);
+}
+
+}  // namespace qv::editor
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
@@ -30,8 +41,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
     const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
-    qv::editor::TSlideshowForm form(
-        qv::editor::FormServices{host, dialogs, output, &aboutBox, arguments, self, folder});
+    qv::editor::TSlideshowForm form(qv::editor::FormServices{
+        host, dialogs, output, &aboutBox, arguments, self, folder, &textForm, &colorForm, &fullScreenForm});
+    // The picture dialogs work on the main window's working picture.
+    qv::editor::AttachWorkingPicture(textForm, form);
+    qv::editor::AttachWorkingPicture(colorForm, form);
+    qv::editor::AttachWorkingPicture(fullScreenForm, form);
     form.show();
     qv::editor::InstallStartupHooks(form, *form.PageControl1, aboutBox);
     return app.exec();

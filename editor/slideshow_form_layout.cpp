@@ -19,6 +19,7 @@
 #include "editor/icons.h"
 #include "editor/picture_view_widget.h"
 #include "editor/slideshow_unit.h"
+#include "editor/thumb_strip.h"
 
 namespace qv::editor {
 namespace {
@@ -169,21 +170,9 @@ void TSlideshowForm::BuildImagesPage(QWidget* page) {
     Label12 = Label(page, "Label12", "Images for Slideshow", QRect(8, 6, 400, 18));
     MakeBold(Label12, Qt::gray);
 
-    ThumbStrip1 = Make<QListWidget>(page, "ThumbStrip1", QRect(8, 26, 600, 240));
-    ThumbStrip1->setViewMode(QListView::IconMode);
-    ThumbStrip1->setFlow(QListView::LeftToRight);
-    ThumbStrip1->setWrapping(false);
-    ThumbStrip1->setIconSize(QSize(200, 200));
-    ThumbStrip1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ThumbStrip1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ThumbStrip1->setFrameShape(QFrame::StyledPanel);
-    QLinearGradient stripGradient(0, 0, 0, 240);
-    stripGradient.setColorAt(0, QColor(228, 234, 246));
-    stripGradient.setColorAt(1, Qt::white);
-    QPalette stripPalette = ThumbStrip1->palette();
-    stripPalette.setBrush(QPalette::Base, QBrush(stripGradient));
-    stripPalette.setColor(QPalette::Highlight, kNavy);
-    ThumbStrip1->setPalette(stripPalette);
+    ThumbStrip1 = new ThumbStrip(timeline_, page);
+    ThumbStrip1->setObjectName("ThumbStrip1");
+    ThumbStrip1->setGeometry(8, 26, 600, 240);
 
     Panel3 = Label(page, "Panel3", "Loading...", QRect(208, 116, 200, 60));
     Panel3->setAlignment(Qt::AlignCenter);

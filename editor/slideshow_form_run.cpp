@@ -1,10 +1,10 @@
-// The slideshow run in the main window.
+// The slideshow run in the main window (the sequencing lives in playback).
 #include "editor/slideshow_unit.h"
 
 namespace qv::editor {
 
-void TSlideshowForm::bt_RunSlideshowClick() {
-    // The run of the time line comes with the run commands.
-}
+void TSlideshowForm::bt_RunSlideshowClick() { run_->StartRun(); }
+
+void TSlideshowForm::PictureView4KeyPress(char key) { run_->RunViewKeyPress(key); }
 
 }  // namespace qv::editor

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,10 +25,12 @@
 #include "common/work_folders.h"
 #include "editor/core/help_texts.h"
 #include "editor/core/sample_pictures.h"
+#include "editor/form_run_window.h"
 #include "editor/form_song_controls.h"
 #include "editor/gradient.h"
 #include "editor/help_view.h"
 #include "editor/picture_view_widget.h"
+#include "editor/thumb_strip.h"
 
 namespace qv::editor {
 
@@ -50,6 +53,8 @@ TSlideshowForm::TSlideshowForm(FormServices services, QWidget* parent)
         MusicWidgets{ListBox3, bt_Play, AddSongsBtn, DeleteSongsBtn, DeleteAllSongsBtn, Label3, Label5,
                      ProgressBar1, CheckBox4, VolumeBar});
     songs_ = std::make_unique<playback::SongControl>(*songControls_, host_, services_.output);
+    runWindow_ = std::make_unique<FormRunWindow>(*this);
+    run_ = std::make_unique<playback::SlideshowRun>(*runWindow_, PictureView4->View(), songs_.get(), host_);
     ConnectHandlers();
     FormCreate();
 
@@ -106,9 +111,10 @@ void TSlideshowForm::FormActivate() {
 void TSlideshowForm::FormCloseQuery() {
     timer1_->SetEnabled(false);
     timer2_->SetEnabled(false);
+    run_->StopForClose();
     if (songs_->Playing()) songs_->StopSong();
     // Music first: the songs in the work folder are no longer in use.
-    const std::string work = EditorWorkFolder();
+    const std::string work = WorkFolder();
     if (IsFolder(work)) {
         DeleteFolderHooks hooks;
         hooks.report = [this](const std::string& message) { host_.ShowMessage(message); };
@@ -126,7 +132,20 @@ void TSlideshowForm::SetCountTexts() {
     GroupChosen->setTitle(QString::fromStdString(effects_.ChosenCaption()));
 }
 
-int TSlideshowForm::PictureCount() const { return ThumbStrip1->count(); }
+int TSlideshowForm::PictureCount() const { return timeline_.Count(); }
+
+const std::string& TSlideshowForm::WorkFolder() {
+    if (!workLock_) workLock_ = std::make_unique<WorkFolderLock>();
+    return workLock_->Folder();
+}
+
+void TSlideshowForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!PictureView4 || !EditingPanel) return;
+    // The run view fills the client area, also in the maximised run.
+    PictureView4->setGeometry(rect());
+    if (!EditingPanel->isHidden()) EditingPanel->setGeometry(rect());
+}
 
 void TSlideshowForm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -152,6 +171,14 @@ void TSlideshowForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TSlideshowForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PictureView4 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            Handle([this] { PictureView4KeyPress(27); });
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::Enter)
         Handle([&] { ControlMouseEnter(watched->objectName()); });
     else if (event->type() == QEvent::Leave)
@@ -176,6 +203,24 @@ void TSlideshowForm::ConnectHandlers() {
     click(btnBackColor, &TSlideshowForm::btnBackColorClick);
     click(btnAssociate, &TSlideshowForm::btnAssociateClick);
     click(bt_Play, &TSlideshowForm::bt_PlayClick);
+    click(bt_NewSlideshow, &TSlideshowForm::bt_NewSlideshowClick);
+    click(bt_OpenSlideshow, &TSlideshowForm::bt_OpenSlideshowClick);
+    click(bt_SaveSlideshow, &TSlideshowForm::bt_SaveSlideshowClick);
+    click(bt_CreateExe, &TSlideshowForm::bt_CreateExeClick);
+    click(btnOpenImage, &TSlideshowForm::btnOpenImageClick);
+    click(btnDeleteImage, &TSlideshowForm::btnDeleteImageClick);
+    click(btnDeleteAllImages, &TSlideshowForm::btnDeleteAllImagesClick);
+    click(btnFlipLeft, &TSlideshowForm::btnFlipLeftClick);
+    click(btnFlipRight, &TSlideshowForm::btnFlipRightClick);
+    click(bt_FullScreen, &TSlideshowForm::bt_FullScreenClick);
+    click(btnText, &TSlideshowForm::btnTextClick);
+    click(bt_ColorCorrection, &TSlideshowForm::bt_ColorCorrectionClick);
+    click(AddSongsBtn, &TSlideshowForm::AddSongsBtnClick);
+    click(DeleteSongsBtn, &TSlideshowForm::DeleteSongsBtnClick);
+    click(DeleteAllSongsBtn, &TSlideshowForm::DeleteAllSongsBtnClick);
+    connect(ListBox3, &QListWidget::itemClicked, this, [this] { Handle([this] { ListBox3Click(); }); });
+    ConnectStrip();
+    PictureView4->installEventFilter(this);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { Handle([this] { ListBox1Click(); }); });
     connect(ListBox2, &QListWidget::currentRowChanged, this, [this] { Handle([this] { ListBox2Click(); }); });
     connect(spnViewSlide, &QSpinBox::valueChanged, this, [this] { Handle([this] { spnViewSlideChange(); }); });

@@ -14,13 +14,19 @@
 #include <vector>
 
 #include "editor/core/effect_lists.h"
+#include "editor/core/work_folder_lock.h"
+#include "editor/dialogs/working_picture.h"
+#include "editor/document/timeline.h"
 #include "editor/core/effect_previews.h"
+#include "common/preferences.h"
 #include "editor/editor_dialogs.h"
 #include "platform/audio/output.h"
 #include "platform/host/host.h"
+#include "playback/slideshow_run.h"
 #include "playback/song_control.h"
 
 class QCheckBox;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -38,6 +44,8 @@ class HelpTextView;
 class PictureViewWidget;
 class TAboutBox;
 class FormSongControls;
+class FormRunWindow;
+class ThumbStrip;
 
 // What the window needs from outside; all references outlive the window.
 struct FormServices {
@@ -50,9 +58,13 @@ struct FormServices {
     // The editor's own file (for the association) and folder (for the help).
     std::string programPath;
     std::string programFolder;
+    // The picture dialogs, opened modally over the working picture.
+    QDialog* textForm = nullptr;
+    QDialog* colorForm = nullptr;
+    QDialog* fullScreenForm = nullptr;
 };
 
-class TSlideshowForm final : public QWidget {
+class TSlideshowForm final : public QWidget, public WorkingPicture {
 public:
     explicit TSlideshowForm(FormServices services, QWidget* parent = nullptr);
     ~TSlideshowForm() override;
@@ -69,6 +81,35 @@ public:
     void bt_AboutClick();
     void bt_HelpClick();
     void bt_RunSlideshowClick();
+    void bt_NewSlideshowClick();
+    void bt_OpenSlideshowClick();
+    void bt_SaveSlideshowClick();
+    void bt_CreateExeClick();
+
+    // Images page.
+    void btnOpenImageClick();
+    void btnDeleteImageClick();
+    void btnDeleteAllImagesClick();
+    void btnFlipLeftClick();
+    void btnFlipRightClick();
+    void bt_FullScreenClick();
+    void btnTextClick();
+    void bt_ColorCorrectionClick();
+    void ThumbStrip1ImageSelect(int index);
+    void ThumbStrip1DblClick();
+    void ThumbStrip1DragDrop(int target);
+    void ThumbStrip1EndDrag();
+
+    // The working picture of the picture dialogs.
+    const imaging::Picture& Picture() const override { return basicImage_; }
+    void ReplacePicture(const imaging::Picture& picture) override;
+    void WriteToSelectedEntry() override;
+
+    // Files dropped on the window, local paths in drop order.
+    void AddDroppedFiles(const std::vector<std::string>& paths);
+
+    // The run view's keys: Esc ends a run.
+    void PictureView4KeyPress(char key);
 
     // Slideshow page.
     void EffectButton1Click();
@@ -90,6 +131,10 @@ public:
     // Music page (the song control does the work).
     void bt_PlayClick();
     void VolumeBarChange();
+    void AddSongsBtnClick();
+    void DeleteSongsBtnClick();
+    void DeleteAllSongsBtnClick();
+    void ListBox3Click();
 
     // Help panel: the text of the control the mouse entered, and the
     // default text when it leaves any control with a text.
@@ -105,6 +150,10 @@ public:
     host::Timer& Timer1() { return *timer1_; }
     host::Timer& Timer2() { return *timer2_; }
     int PictureCount() const;
+    document::Timeline& TimeLine() { return timeline_; }
+    playback::SlideshowRun& Run() { return *run_; }
+    // This editor's work folder (claimed at first use), ending in "/".
+    const std::string& WorkFolder();
     int32_t BackgroundColor() const { return backgroundColor_; }
     playback::SongControl& Songs() { return *songs_; }
     // The count texts of the three lists.
@@ -112,7 +161,7 @@ public:
 
     // Controls by component name.
     QListWidget *ListBox1 = nullptr, *ListBox2 = nullptr, *ListBox3 = nullptr;
-    QListWidget* ThumbStrip1 = nullptr;
+    ThumbStrip* ThumbStrip1 = nullptr;
     PictureViewWidget *PictureView1 = nullptr, *PictureView3 = nullptr, *PictureView4 = nullptr;
     QSpinBox *spnViewSlide = nullptr, *spnDuration = nullptr;
     QCheckBox *CheckBox3 = nullptr, *CheckBox4 = nullptr;
@@ -142,6 +191,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -161,6 +214,26 @@ private:
     void ShowChosenSelection();
     void PaintSwatch();
     void ApplyBackgroundColor(int32_t colour);
+    // Time line helpers shared by the commands.
+    void ConnectStrip();
+    void AppendPictureFile(const std::string& path, std::vector<std::string>& names);
+    void SelectEntry(int index);
+    void TimelineChanged();
+    void ShowImageCount();
+    void OpenPictureDialog(QDialog* dialog);
+    std::string ImagesFolder();
+    // Status panel and its progress bar.
+    void SetStatus(const std::string& text);
+    void ShowProgress(int maximum, int position);
+    void HideProgress();
+    // Project helpers.
+    void EmptyDocument();
+    void ApplyPreferences(const PlaybackPreferences& prefs);
+    PlaybackPreferences CurrentPreferences() const;
+    void WritePackageTo(const std::string& path);
+    void ShowPlayListChange();
+    std::vector<std::string> PlayListPaths() const;
+    void AddToPlayList(const std::vector<std::string>& paths);
 
     FormServices services_;
     host::Host& host_;
@@ -172,6 +245,11 @@ private:
     std::unique_ptr<host::Timer> timer2_;
     std::unique_ptr<FormSongControls> songControls_;
     std::unique_ptr<playback::SongControl> songs_;
+    document::Timeline timeline_;
+    imaging::Picture basicImage_;  // the working picture
+    std::unique_ptr<FormRunWindow> runWindow_;
+    std::unique_ptr<playback::SlideshowRun> run_;
+    std::unique_ptr<WorkFolderLock> workLock_;
     int32_t backgroundColor_ = 0;  // the colour dialog's colour, red in the low byte
     bool activated_ = false;
     bool shown_ = false;

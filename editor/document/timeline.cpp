@@ -96,6 +96,11 @@ void Timeline::RemoveAll(const std::string& imagesFolder) {
     ClearSelection();
 }
 
+void Timeline::Clear() {
+    entries_.clear();
+    ClearSelection();
+}
+
 void Timeline::ReplacePicture(int index, imaging::Picture picture) {
     Entry& e = entries_.at(static_cast<size_t>(index));
     e.picture = std::make_shared<const imaging::Picture>(std::move(picture));

@@ -61,6 +61,10 @@ public:
     // Removes every entry and deletes the files (not the folders) directly
     // in `imagesFolder`.
     void RemoveAll(const std::string& imagesFolder);
+    // Forgets every entry without touching any file (a project being
+    // emptied or replaced). Versions keep growing, so no cached thumbnail
+    // of a former entry is taken for a new one.
+    void Clear();
 
     // Replaces the picture of an entry; captions and parameters stay.
     void ReplacePicture(int index, imaging::Picture picture);

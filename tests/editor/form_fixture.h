@@ -28,6 +28,9 @@ struct ScriptedDialogs : EditorDialogs {
     std::vector<int32_t> colourAsked;            // the colour each one opened with
     std::vector<std::pair<std::string, std::string>> warnings;
     std::vector<QDialog*> modal;
+    std::deque<std::vector<std::string>> openAnswers;  // files picked in open dialogs
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::vector<FileDialogSetup> asked;  // every file dialog, in order
 
     std::optional<int32_t> ChooseColor(int32_t current) override {
         colourAsked.push_back(current);
@@ -36,8 +39,20 @@ struct ScriptedDialogs : EditorDialogs {
         colours.pop_front();
         return answer;
     }
-    std::vector<std::string> OpenFiles(const FileDialogSetup&) override { return {}; }
-    std::optional<std::string> SaveFile(const FileDialogSetup&) override { return std::nullopt; }
+    std::vector<std::string> OpenFiles(const FileDialogSetup& setup) override {
+        asked.push_back(setup);
+        if (openAnswers.empty()) return {};
+        auto answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
+    }
+    std::optional<std::string> SaveFile(const FileDialogSetup& setup) override {
+        asked.push_back(setup);
+        if (saveAnswers.empty()) return std::nullopt;
+        auto answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
     void ShowWarning(const std::string& title, const std::string& text) override {
         warnings.emplace_back(title, text);
     }
@@ -46,11 +61,13 @@ struct ScriptedDialogs : EditorDialogs {
 
 struct FormFixture {
     explicit FormFixture(std::vector<std::string> arguments = {}, std::string programFolder = "/nonexistent/",
-                         TAboutBox* about = nullptr) {
+                         TAboutBox* about = nullptr, QDialog* textForm = nullptr,
+                         QDialog* colorForm = nullptr, QDialog* fullScreenForm = nullptr) {
         App();
         form = std::make_unique<TSlideshowForm>(FormServices{host, dialogs, *output, about,
                                                              std::move(arguments), "/opt/q/Quorvane",
-                                                             std::move(programFolder)});
+                                                             std::move(programFolder), textForm, colorForm,
+                                                             fullScreenForm});
     }
     void Show() {
         form->show();

@@ -123,11 +123,12 @@ TEST(SlideshowFormTest, DurationFigureFollowsPicturesViewTimeAndDuration) {
     f.Show();
     TSlideshowForm& form = *f.form;
     form.spnDuration->setValue(500);
-    form.ThumbStrip1->addItem("1");
+    auto append = [&] { form.TimeLine().Append(imaging::LoadedPicture{imaging::Picture(4, 4), {}, "png", false}); };
+    append();
     form.UpdateSlideshowDuration();
     EXPECT_EQ(form.Label10->text(), "2");  // 2.5 to even
-    form.ThumbStrip1->addItem("2");
-    form.ThumbStrip1->addItem("3");
+    append();
+    append();
     form.UpdateSlideshowDuration();
     EXPECT_EQ(form.Label10->text(), "8");  // 7.5 to even
     form.spnViewSlide->setValue(3);

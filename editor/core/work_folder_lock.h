@@ -1,0 +1,28 @@
+#pragma once
+// The editor's work folder, held for one editor alone. The first editor
+// takes "<root>/TempSlideshow/"; while it runs, another one takes
+// "<root>/TempSlideshow-<pid>/", so closing one never deletes the songs and
+// pictures the other is using. The claim is an advisory lock on a file
+// beside the folder, released when the owner ends (also by a crash).
+#include <string>
+
+namespace qv::editor {
+
+class WorkFolderLock {
+public:
+    // Claims a work folder under the work root (the folder itself is not
+    // created). Throws when the root cannot be used.
+    WorkFolderLock();
+    ~WorkFolderLock();
+    WorkFolderLock(const WorkFolderLock&) = delete;
+    WorkFolderLock& operator=(const WorkFolderLock&) = delete;
+
+    // Ends in "/".
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    int fd_ = -1;
+};
+
+}  // namespace qv::editor

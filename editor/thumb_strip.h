@@ -1,0 +1,87 @@
+#pragma once
+// The time line strip: one row of 200 × 200 cells with 4 pixels between
+// them, each showing an entry's thumbnail and its three captions, over a
+// gradient. It draws a document::Timeline and reports the user's actions;
+// the window's handlers change the time line and call TimelineChanged.
+//
+// Selection happens at mouse-up (a press alone changes nothing), so a drag
+// moves the entries selected before it. Thumbnails are cached per entry
+// version and scaled by nearest pixel.
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+#include "editor/document/timeline.h"
+
+namespace qv::editor {
+
+class ThumbStrip final : public QAbstractScrollArea {
+public:
+    static constexpr int kCell = 200, kSpacing = 4, kPitch = kCell + kSpacing;
+
+    ThumbStrip(document::Timeline& timeline, QWidget* parent);
+
+    // Columns of the grid; only ever raised, so every entry stays in one row.
+    int GridWidth() const { return gridWidth_; }
+    void RaiseGridWidth(int by) { gridWidth_ += by; }
+
+    // Entries were added, removed, reordered or replaced: stale thumbnails
+    // go, the scroll range follows and the strip repaints.
+    void TimelineChanged();
+    void ScrollToEntry(int index);
+
+    // The entry index a drop at a viewport point targets.
+    int TargetAt(QPoint point) const;
+    // The insertion marker's target while a drag is over the strip.
+    std::optional<int> Marker() const { return marker_; }
+    // The thumbnail size of an entry's picture in the cell's picture area.
+    QSize PictureArea() const;
+    int CachedThumbnails() const { return static_cast<int>(cache_.size()); }
+
+    // What the user did. Selection reports carry the current entry.
+    std::function<void(int index)> OnImageSelect;
+    std::function<void()> OnDblClick;
+    std::function<void(int target)> OnDragDrop;
+    std::function<void()> OnEndDrag;
+
+    // The steps of an internal drag, also for tests (a real drag runs a
+    // nested event loop): the pointer over a point, the drop there, the end.
+    void DragOverAt(QPoint point);
+    void DropAt(QPoint point);
+    void EndDrag();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    int EntryAt(QPoint point) const;
+    QRect CellRect(int index) const;
+    const QImage& Thumbnail(const document::Entry& entry);
+    void PaintCell(QPainter& painter, int index);
+    void ClickSelect(int index, Qt::KeyboardModifiers modifiers);
+    void SelectAndReport(int index);
+    void UpdateScrollRange();
+
+    document::Timeline& timeline_;
+    int gridWidth_ = 3;
+    std::unordered_map<uint64_t, QImage> cache_;
+    std::optional<int> marker_;
+    QPoint pressPoint_;
+    bool pressed_ = false;
+    bool clickSelection_ = true;  // off while a drag is under way
+};
+
+}  // namespace qv::editor

@@ -1,0 +1,221 @@
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/form_dialogs.h"
+#include "editor/thumb_strip.h"
+#include "platform/imaging/operations.h"
+#include "tests/editor/editor_files.h"
+#include "tests/editor/form_fixture.h"
+
+namespace qv::editor {
+namespace {
+
+using test::FormFixture;
+using test::TempRoot;
+
+struct ImagesPage : ::testing::Test {
+    ImagesPage() { f.Show(); }
+    // Adds files through "Add Image(s)..." as if picked in the dialog.
+    void Add(std::vector<std::string> files) {
+        f.dialogs.openAnswers.push_back(std::move(files));
+        f.form->btnOpenImage->click();
+    }
+    std::string Picture(const std::string& name, int w, int h, uint8_t seed = 0) {
+        const std::string path = root / name;
+        test::WritePicture(path, w, h, seed);
+        return path;
+    }
+    TempRoot root;
+    FormFixture f;
+    TSlideshowForm& form = *f.form;
+    document::Timeline& line = form.TimeLine();
+};
+
+TEST_F(ImagesPage, AddingCaptionsEveryEntryAndSelectsTheLast) {
+    Add({Picture("a.jpg", 40, 30), Picture("b.jpg", 20, 50), Picture("c.jpg", 8, 8)});
+    ASSERT_EQ(line.Count(), 3);
+    const char* names[] = {"a.jpg", "b.jpg", "c.jpg"};
+    const char* sizes[] = {"40 x 30", "20 x 50", "8 x 8"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(line.At(i).topCaption, "Frame " + std::to_string(i + 1));
+        EXPECT_EQ(line.At(i).infoCaption, sizes[i]);
+        EXPECT_EQ(line.At(i).bottomCaption, names[i]);
+    }
+    EXPECT_EQ(line.Current(), 2);
+    EXPECT_EQ(form.Picture(), *line.At(2).picture);
+    EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 3 image(s)");
+    EXPECT_EQ(form.ThumbStrip1->GridWidth(), 3 + 3 * 3);
+    EXPECT_TRUE(form.Panel3->isHidden());
+    EXPECT_TRUE(form.ProgressBar2->isHidden());
+    EXPECT_EQ(form.Panel5->text(), "");
+    EXPECT_EQ(form.Label10->text(), "9");  // 3 × (1000 + 2000) ms
+    EXPECT_GE(f.host.processCalls, 3) << "pending events run between files";
+
+    // The dialog offers every filter, the common formats first.
+    ASSERT_FALSE(f.dialogs.asked.empty());
+    const std::string& filter = f.dialogs.asked.back().filter;
+    EXPECT_TRUE(f.dialogs.asked.back().multiple);
+    EXPECT_EQ(filter.rfind("Common Graphic Files (*.tif;", 0), 0u);
+    EXPECT_EQ(std::count(filter.begin(), filter.end(), '|'), 2 * 27 - 1);
+
+    // Adding more renumbers from 1 and keeps the former names.
+    Add({Picture("d.jpg", 10, 10)});
+    EXPECT_EQ(line.At(3).topCaption, "Frame 4");
+    EXPECT_EQ(line.At(0).bottomCaption, "a.jpg");
+    EXPECT_EQ(line.Current(), 3);
+}
+
+TEST_F(ImagesPage, CancellingOrUnreadableFilesAddNothingAndRaiseNoError) {
+    Add({});
+    EXPECT_EQ(line.Count(), 0);
+    EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 0 image(s)");
+    std::ofstream(root / "notes.txt") << "not a picture";
+    Add({root / "notes.txt", Picture("a.jpg", 4, 4)});
+    ASSERT_EQ(line.Count(), 1);
+    EXPECT_EQ(line.At(0).bottomCaption, "a.jpg");
+    EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST_F(ImagesPage, RemovingFollowsTheSelectionRuleAndKeepsTheWorkingPicture) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i) files.push_back(Picture(std::to_string(i + 1) + "_Image.jpg", 4 + i, 4, 0));
+    Add(files);
+    // A package's numbered picture in the work folder goes with its entry.
+    const std::string images = form.WorkFolder() + "Images/";
+    std::filesystem::create_directories(images + "sub");
+    std::ofstream(images + "2_Image.jpg") << "x";
+    std::ofstream(images + "5_Image.jpg") << "x";
+
+    line.SetSelection({1, 2}, 1);  // entries 2 and 3
+    form.btnDeleteImage->click();
+    ASSERT_EQ(line.Count(), 3);
+    EXPECT_EQ(line.Current(), 1);
+    EXPECT_EQ(line.At(1).bottomCaption, "4_Image.jpg");
+    EXPECT_EQ(line.At(1).topCaption, "Frame 2");
+    EXPECT_EQ(form.Picture(), *line.At(1).picture);
+    EXPECT_FALSE(std::filesystem::exists(images + "2_Image.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(images + "5_Image.jpg"));
+    EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 3 image(s)");
+
+    line.Select(2);  // the last one: the new last is selected
+    form.btnDeleteImage->click();
+    EXPECT_EQ(line.Current(), 1);
+    EXPECT_FALSE(std::filesystem::exists(images + "5_Image.jpg"));
+
+    line.ClearSelection();  // nothing selected: nothing happens
+    form.btnDeleteImage->click();
+    EXPECT_EQ(line.Count(), 2);
+
+    form.btnDeleteAllImages->click();
+    EXPECT_EQ(line.Count(), 0);
+    EXPECT_TRUE(form.Picture().Empty());
+    EXPECT_EQ(form.Label10->text(), "0");
+    EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 0 image(s)");
+    EXPECT_TRUE(std::filesystem::is_empty(images + "sub") && std::filesystem::exists(images + "sub"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(images), {}), 1);
+}
+
+TEST_F(ImagesPage, TurnsAreExactAndReachTheEntry) {
+    Add({Picture("a.jpg", 7, 3)});
+    const imaging::Picture before = *line.At(0).picture;
+    const uint64_t version = line.At(0).version;
+    form.btnFlipRight->click();
+    EXPECT_EQ(line.At(0).picture->Width(), 3);
+    EXPECT_EQ(*line.At(0).picture, imaging::TurnClockwise(before));
+    EXPECT_NE(line.At(0).version, version) << "the thumbnail must be rebuilt";
+    EXPECT_EQ(line.At(0).infoCaption, "7 x 3");
+    form.btnFlipLeft->click();
+    EXPECT_EQ(*line.At(0).picture, before);
+    for (int i = 0; i < 4; ++i) form.btnFlipRight->click();
+    EXPECT_EQ(*line.At(0).picture, before);
+    EXPECT_EQ(form.Picture(), before);
+}
+
+TEST_F(ImagesPage, PictureCommandsNeedASelectedEntry) {
+    QDialog text, colour, full;
+    // The fixture's form has no dialogs: one with them.
+    FormFixture g({}, "/nonexistent/", nullptr, &text, &colour, &full);
+    TSlideshowForm& w = *g.form;
+    for (QPushButton* b : {w.bt_FullScreen, w.btnText, w.bt_ColorCorrection, w.btnFlipLeft, w.btnFlipRight})
+        b->click();
+    EXPECT_TRUE(g.dialogs.modal.empty());
+    g.dialogs.openAnswers.push_back({Picture("a.jpg", 5, 5)});
+    w.btnOpenImage->click();
+    w.bt_FullScreen->click();
+    w.btnText->click();
+    w.bt_ColorCorrection->click();
+    w.ThumbStrip1DblClick();
+    EXPECT_EQ(g.dialogs.modal, (std::vector<QDialog*>{&full, &text, &colour, &full}));
+    w.TimeLine().ClearSelection();
+    const imaging::Picture before = *w.TimeLine().At(0).picture;
+    w.btnText->click();
+    w.btnFlipRight->click();
+    EXPECT_EQ(g.dialogs.modal.size(), 4u);
+    EXPECT_EQ(*w.TimeLine().At(0).picture, before);
+}
+
+TEST_F(ImagesPage, DialogsWriteTheWorkingPictureBackIntoTheSelectedEntry) {
+    Add({Picture("a.jpg", 6, 6), Picture("b.jpg", 9, 4)});
+    line.Select(0);
+    form.ThumbStrip1ImageSelect(0);
+    EXPECT_EQ(form.Picture(), *line.At(0).picture);
+    const imaging::Picture changed = test::PatternPicture(3, 2, 99);
+    form.ReplacePicture(changed);
+    EXPECT_NE(*line.At(0).picture, changed) << "replacing alone leaves the entry";
+    form.WriteToSelectedEntry();
+    EXPECT_EQ(*line.At(0).picture, changed);
+    EXPECT_EQ(line.At(0).bottomCaption, "a.jpg");
+}
+
+TEST_F(ImagesPage, DraggingMovesTheSelectedBlockAndRenumbers) {
+    std::vector<std::string> files;
+    for (char c : std::string("ABCDE")) files.push_back(Picture(std::string(1, c) + ".jpg", 4, 4));
+    Add(files);
+    auto order = [&] {
+        std::string s;
+        for (const auto& e : line.Entries()) s += e.bottomCaption[0];
+        return s;
+    };
+    ThumbStrip& strip = *form.ThumbStrip1;
+    strip.horizontalScrollBar()->setValue(0);
+    const int pitch = ThumbStrip::kPitch;
+    line.SetSelection({1, 3}, 1);  // B and D
+    strip.DragOverAt(QPoint(4 * pitch + 10, 50));  // over E
+    EXPECT_EQ(strip.Marker(), 4);
+    strip.DropAt(QPoint(4 * pitch + 10, 50));
+    strip.EndDrag();
+    EXPECT_EQ(order(), "ACBDE");
+    EXPECT_EQ(line.Current(), 2);
+    EXPECT_EQ(form.Picture(), *line.At(2).picture);
+    EXPECT_FALSE(strip.Marker());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(line.At(i).topCaption, "Frame " + std::to_string(i + 1));
+
+    // The selected entry onto its right-hand neighbour stays; one further moves.
+    line.Select(0);
+    strip.DropAt(QPoint(1 * pitch + 10, 50));
+    EXPECT_EQ(order(), "ACBDE");
+    strip.DropAt(QPoint(2 * pitch + 10, 50));
+    EXPECT_EQ(order(), "CABDE");
+}
+
+TEST_F(ImagesPage, StripCachesOneThumbnailPerEntryAndDropsStaleOnes) {
+    Add({Picture("a.jpg", 300, 100), Picture("b.jpg", 2, 2)});
+    form.ThumbStrip1->viewport()->grab();
+    EXPECT_EQ(form.ThumbStrip1->CachedThumbnails(), 2);
+    form.btnFlipRight->click();  // entry 1 changes: its thumbnail is rebuilt
+    form.ThumbStrip1->viewport()->grab();
+    EXPECT_EQ(form.ThumbStrip1->CachedThumbnails(), 2);
+    form.btnDeleteAllImages->click();
+    EXPECT_EQ(form.ThumbStrip1->CachedThumbnails(), 0);
+}
+
+}  // namespace
+}  // namespace qv::editor
