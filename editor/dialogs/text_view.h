@@ -1,0 +1,77 @@
+#pragma once
+// The Add Text dialog's picture view: a copy of the working picture fitted to
+// the view with text objects over it. Objects are selected with the mouse
+// (Ctrl adds to the selection), moved and resized by dragging, and retyped in
+// place after a double click on a selected object: Enter keeps the text, Esc
+// undoes the typing.
+#include <QGraphicsView>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/imaging/picture.h"
+
+class QGraphicsPixmapItem;
+class QLineEdit;
+
+namespace qv::editor {
+
+class TextObjectItem;
+
+class TextImageView final : public QGraphicsView {
+public:
+    explicit TextImageView(QWidget* parent);
+    ~TextImageView() override;
+
+    // The picture under the objects (a copy) and its refresh.
+    void SetPicture(const imaging::Picture& picture);
+    void ClearPicture();
+    const imaging::Picture& Picture() const { return picture_; }
+
+    // Objects in the order they were added (bottom to top).
+    std::vector<TextObjectItem*> Objects() const;
+    // Selected objects in the order they were selected.
+    const std::vector<TextObjectItem*>& SelectedObjects() const { return selectionOrder_; }
+
+    // Adds an object on top and selects it alone.
+    TextObjectItem* AddObject(std::unique_ptr<TextObjectItem> object);
+    void DeselectAll();
+    void RemoveSelected();
+    void RemoveAll();
+
+    // Draws every object into the picture with its transparency and shadow,
+    // then removes them all.
+    void MergeObjects();
+
+    // In-place editing of a selected object's text.
+    void BeginEdit(TextObjectItem* object);
+    void EndEdit(bool keep);
+    QLineEdit* Editor() const { return editor_; }
+
+    std::function<void()> onSelectObject;
+    std::function<void()> onMouseEnter;
+    std::function<void()> onMouseLeave;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void SelectionChanged();
+    void Fit();
+    void PlaceEditor();
+
+    QGraphicsScene scene_;
+    QGraphicsPixmapItem* background_ = nullptr;  // owned by the scene
+    imaging::Picture picture_;
+    std::vector<TextObjectItem*> selectionOrder_;
+    QLineEdit* editor_ = nullptr;
+    TextObjectItem* edited_ = nullptr;
+    QString textBeforeEdit_;
+    QSizeF boxBeforeEdit_;
+    bool removing_ = false;
+};
+
+}  // namespace qv::editor
