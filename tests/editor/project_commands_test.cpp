@@ -1,0 +1,319 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/package.h"
+#include "editor/form_dialogs.h"
+#include "editor/thumb_strip.h"
+#include "tests/editor/editor_files.h"
+#include "tests/editor/form_fixture.h"
+
+namespace qv::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FormFixture;
+using test::TempRoot;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A temporary file of a save left beside its target.
+bool PartialFileIn(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().find(".part") != std::string::npos) return true;
+    return false;
+}
+
+struct ProjectCommands : ::testing::Test {
+    ProjectCommands() {
+        f.Show();
+        fs::create_directories(root / "in");
+    }
+    std::string Picture(const std::string& name, int w, int h) {
+        const std::string path = root / ("in/" + name);
+        test::WritePicture(path, w, h);
+        return path;
+    }
+    std::string Song(const std::string& name, double seconds = 1.0) {
+        const std::string path = root / ("in/" + name);
+        test::WriteSilentWave(path, seconds);
+        return path;
+    }
+    void AddPictures(std::vector<std::string> files) {
+        f.dialogs.openAnswers.push_back(std::move(files));
+        form.btnOpenImage->click();
+    }
+    void AddSongs(std::vector<std::string> files) {
+        f.dialogs.openAnswers.push_back(std::move(files));
+        form.AddSongsBtn->click();
+    }
+    void Save(const std::string& path) {
+        f.dialogs.saveAnswers.push_back(path);
+        form.bt_SaveSlideshow->click();
+    }
+    void Open(const std::string& path) {
+        f.dialogs.openAnswers.push_back({path});
+        form.bt_OpenSlideshow->click();
+    }
+    std::vector<std::string> Songs() const {
+        std::vector<std::string> songs;
+        for (int i = 0; i < form.ListBox3->count(); ++i)
+            songs.push_back(fs::path(form.ListBox3->item(i)->text().toStdString()).filename());
+        return songs;
+    }
+    TempRoot root;
+    FormFixture f;
+    TSlideshowForm& form = *f.form;
+};
+
+TEST_F(ProjectCommands, SaveClearOpenRoundTrip) {
+    AddPictures({Picture("a.jpg", 40, 30), Picture("b.png.jpg", 16, 48)});
+    AddSongs({Song("zeta.wav"), Song("Alpha.wav")});
+    form.Effects().ReplaceChosen({"3. Wipe", "7. Wipe Right to Left", "12. Something"});
+    form.spnViewSlide->setValue(5);
+    form.spnDuration->setValue(2000);
+    f.dialogs.colours.push_back(255);
+    form.btnBackColor->click();
+    form.CheckBox3->setChecked(true);
+    form.CheckBox4->setChecked(true);
+    form.VolumeBar->setValue(50);
+    const std::string file = root / "show.qv2";
+    Save(file);
+    ASSERT_TRUE(f.host.messages.empty()) << f.host.messages.front();
+    EXPECT_EQ(f.dialogs.asked.back().initialName, "Slideshow");
+    EXPECT_TRUE(f.dialogs.asked.back().confirmCreate);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_TRUE(form.ProgressBar2->isHidden());
+    EXPECT_EQ(form.Panel5->text(), "");
+    const std::string work = form.WorkFolder();
+    for (const char* kept : {"Images", "Songs", "Transitions.txt", "Preferences.txt"})
+        EXPECT_TRUE(fs::exists(work + kept)) << kept;
+    EXPECT_FALSE(fs::exists(work + "CompImage.qvt"));
+    EXPECT_EQ(fs::path(file).parent_path(), fs::path(root.path));
+    EXPECT_FALSE(PartialFileIn(root.path));
+
+    form.bt_NewSlideshow->click();
+    EXPECT_EQ(form.TimeLine().Count(), 0);
+    EXPECT_TRUE(form.Picture().Empty());
+    EXPECT_EQ(form.ListBox3->count(), 0);
+    EXPECT_EQ(form.Effects().Chosen(), std::vector<std::string>{"3. Wipe"}) << "the first entry stays";
+    EXPECT_EQ(form.spnViewSlide->value(), 2);
+    EXPECT_EQ(form.spnDuration->value(), 1000);
+    EXPECT_FALSE(form.CheckBox3->isChecked());
+    EXPECT_EQ(form.BackgroundColor(), 0);
+    EXPECT_TRUE(form.CheckBox4->isChecked()) << "replay stays";
+    EXPECT_EQ(form.VolumeBar->value(), 50) << "the volume stays";
+    EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 0 image(s)");
+    EXPECT_EQ(form.Label6->text(), "Play List: 0 song(s)");
+    EXPECT_FALSE(fs::exists(work));
+
+    form.CheckBox4->setChecked(false);
+    Open(file);
+    ASSERT_TRUE(f.host.messages.empty()) << f.host.messages.front();
+    const document::Timeline& line = form.TimeLine();
+    ASSERT_EQ(line.Count(), 2);
+    EXPECT_EQ(line.At(0).infoCaption, "40 x 30");
+    EXPECT_EQ(line.At(1).infoCaption, "16 x 48");
+    EXPECT_EQ(line.At(0).bottomCaption, "1_Image.jpg");
+    EXPECT_EQ(line.At(1).bottomCaption, "2_Image.jpg");
+    EXPECT_EQ(line.At(1).topCaption, "Frame 2");
+    EXPECT_EQ(line.Current(), 0);
+    EXPECT_EQ(form.Picture(), *line.At(0).picture);
+    EXPECT_EQ(Songs(), (std::vector<std::string>{"Alpha.wav", "zeta.wav"})) << "folder listing order";
+    EXPECT_EQ(form.ListBox3->item(0)->text().toStdString(), work + "Songs/Alpha.wav");
+    EXPECT_EQ(form.ListBox3->currentRow(), 0);
+    EXPECT_EQ(form.Effects().Chosen(),
+              (std::vector<std::string>{"3. Wipe", "7. Wipe Right to Left", "12. Something"}));
+    EXPECT_EQ(form.spnViewSlide->value(), 5);
+    EXPECT_EQ(form.spnDuration->value(), 2000);
+    EXPECT_EQ(form.BackgroundColor(), 255);
+    EXPECT_TRUE(form.CheckBox3->isChecked());
+    EXPECT_TRUE(form.CheckBox4->isChecked());
+    EXPECT_EQ(form.VolumeBar->value(), 50);
+    EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 2");
+    EXPECT_EQ(form.Label6->text(), "Play List: 2 song(s)");
+    EXPECT_EQ(form.GroupChosen->title(), "Effect(s) for Slideshow: 3");
+    EXPECT_EQ(form.Label10->text(), "14");  // 2 × (2000 + 5000) ms
+    EXPECT_EQ(form.Label8->text(), "2");
+    EXPECT_TRUE(form.Panel3->isHidden());
+    EXPECT_TRUE(form.ProgressBar2->isHidden());
+    EXPECT_EQ(form.Panel5->text(), "");
+
+    // Saving the loaded show again gives the same members.
+    const std::string again = root / "again.qv2";
+    Save(again);
+    const SlideshowPackage a = ReadPackage(file, root / "check1");
+    const SlideshowPackage b = ReadPackage(again, root / "check2");
+    EXPECT_EQ(a.pictures.size(), b.pictures.size());
+    EXPECT_EQ(a.effectLines, b.effectLines);
+    EXPECT_EQ(a.preferences, b.preferences);
+}
+
+TEST_F(ProjectCommands, SaveWithAnEmptyTimeLineAsksNothing) {
+    AddSongs({Song("a.wav")});
+    const size_t asked = f.dialogs.asked.size();
+    f.dialogs.saveAnswers.push_back(root / "x.qv2");
+    form.bt_SaveSlideshow->click();
+    form.bt_CreateExe->click();
+    EXPECT_EQ(f.dialogs.asked.size(), asked);
+    EXPECT_FALSE(fs::exists(root / "x.qv2"));
+}
+
+TEST_F(ProjectCommands, AFailedSaveLeavesTheFormerFileWhole) {
+    AddPictures({Picture("a.jpg", 8, 8)});
+    const std::string file = root / "show.qv2";
+    Save(file);
+    const std::string before = ReadAll(file);
+    ASSERT_FALSE(before.empty());
+    // A song that vanished makes packing fail half-way.
+    AddSongs({Song("gone.wav")});
+    fs::remove(root / "in/gone.wav");
+    Save(file);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_FALSE(PartialFileIn(root.path));
+    EXPECT_TRUE(form.ProgressBar2->isHidden());
+    EXPECT_EQ(form.Panel5->text(), "");
+}
+
+TEST_F(ProjectCommands, DamagedPackagesAreReportedAndLeaveTheWindowUsable) {
+    const std::string text = root / "in/not.qv2";
+    std::ofstream(text) << "this is no package";
+    AddPictures({Picture("a.jpg", 8, 8)});
+    for (const std::string& path : {text, root / "in/missing.qv2"}) {
+        f.host.messages.clear();
+        Open(path);
+        ASSERT_EQ(f.host.messages.size(), 1u);
+        EXPECT_NE(f.host.messages[0].find(path), std::string::npos) << f.host.messages[0];
+        EXPECT_TRUE(form.Panel3->isHidden());
+        EXPECT_TRUE(form.ProgressBar2->isHidden());
+        EXPECT_EQ(form.TimeLine().Count(), 0);
+    }
+    AddPictures({Picture("b.jpg", 8, 8)});
+    EXPECT_EQ(form.TimeLine().Count(), 1);
+}
+
+TEST_F(ProjectCommands, ASecondEditorTakesAWorkFolderOfItsOwn) {
+    FormFixture other;
+    const std::string mine = form.WorkFolder(), theirs = other.form->WorkFolder();
+    EXPECT_EQ(mine, root / "TempSlideshow/");
+    EXPECT_EQ(theirs, root / ("TempSlideshow-" + std::to_string(::getpid()) + "/"));
+    fs::create_directories(mine + "Songs");
+    other.form->close();
+    EXPECT_TRUE(fs::exists(mine + "Songs")) << "closing one editor leaves the other's files";
+}
+
+TEST_F(ProjectCommands, PlayListCommands) {
+    AddSongs({Song("1.wav", 1.9), Song("2.wav", 1.9), Song("3.wav")});
+    form.ListBox3->setCurrentRow(2);
+    AddSongs({Song("4.wav"), Song("5.wav", 2.5)});
+    EXPECT_EQ(form.ListBox3->currentRow(), 0) << "the first of the whole list";
+    EXPECT_EQ(form.Label8->text(), "6");  // 1 + 1 + 1 + 1 + 2: whole seconds each
+    EXPECT_EQ(form.Label6->text(), "Play List: 5 song(s)");
+    EXPECT_EQ(form.Label5->text(), "1.wav");
+    EXPECT_EQ(form.PageControl1->currentIndex(), 1);
+
+    // Removing the last selects the new last.
+    form.ListBox3->setCurrentRow(4);
+    form.DeleteSongsBtn->click();
+    EXPECT_EQ(form.ListBox3->currentRow(), 3);
+    EXPECT_EQ(form.Label5->text(), "4.wav");
+    EXPECT_EQ(form.Label8->text(), "4");
+    EXPECT_TRUE(fs::exists(root / "in/5.wav")) << "songs from elsewhere stay on disk";
+
+    // A loaded project's song is deleted with its item.
+    const std::string songs = form.WorkFolder() + "Songs";
+    fs::create_directories(songs);
+    test::WriteSilentWave(songs + "/w.wav");
+    form.ListBox3->addItem(QString::fromStdString(songs + "/w.wav"));
+    form.ListBox3->setCurrentRow(4);
+    form.DeleteSongsBtn->click();
+    EXPECT_FALSE(fs::exists(songs + "/w.wav"));
+
+    // Clicking a song while music plays stops it and shows the clicked one.
+    form.ListBox3->setCurrentRow(0);
+    form.bt_Play->click();
+    ASSERT_TRUE(form.Songs().Playing());
+    form.ListBox3->setCurrentRow(2);
+    form.ListBox3Click();
+    EXPECT_FALSE(form.Songs().Playing());
+    EXPECT_EQ(form.Label5->text(), "3.wav");
+
+    test::WriteSilentWave(songs + "/keep.wav");
+    form.ListBox3->addItem(QString::fromStdString(songs + "/keep.wav"));
+    form.DeleteAllSongsBtn->click();
+    EXPECT_EQ(form.ListBox3->count(), 0);
+    EXPECT_EQ(form.Label5->text(), "");
+    EXPECT_EQ(form.Label3->text(), "");
+    EXPECT_EQ(form.Label8->text(), "");
+    EXPECT_EQ(form.Label6->text(), "Play List: 0 song(s)");
+    EXPECT_TRUE(fs::exists(songs + "/keep.wav")) << "Remove All deletes no file";
+
+    // The only song removed clears the labels.
+    AddSongs({Song("only.wav")});
+    form.DeleteSongsBtn->click();
+    EXPECT_EQ(form.Label5->text(), "");
+    EXPECT_EQ(form.Label6->text(), "Play List: 0 song(s)");
+    form.DeleteSongsBtn->click();  // empty: nothing
+}
+
+TEST_F(ProjectCommands, DroppedFilesGoWhereTheirExtensionSays) {
+    const std::string a = Picture("A.JPG", 12, 10);
+    const std::string b = Song("b.Mp3.wav");
+    fs::rename(b, root / "in/b.Mp3");
+    std::ofstream(root / "in/c.txt") << "text";
+    AddPictures({Picture("first.jpg", 5, 5)});
+    form.AddDroppedFiles({a, root / "in/b.Mp3", root / "in/c.txt"});
+    ASSERT_EQ(form.TimeLine().Count(), 2);
+    EXPECT_EQ(form.TimeLine().At(1).bottomCaption, "A.JPG");
+    EXPECT_EQ(form.TimeLine().At(1).topCaption, "Frame 2");
+    EXPECT_EQ(form.TimeLine().Current(), 0) << "a drop selects the first entry";
+    EXPECT_EQ(form.Picture(), *form.TimeLine().At(0).picture);
+    EXPECT_EQ(Songs(), std::vector<std::string>{"b.Mp3"});
+    EXPECT_EQ(form.Label6->text(), "Play List: 1 song(s)");
+    EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 2 image(s)");
+    EXPECT_EQ(form.Panel5->text(), "");
+    EXPECT_TRUE(form.ProgressBar2->isHidden());
+
+    // Three pictures raise the column count by 1, 2 and 3.
+    const int grid = form.ThumbStrip1->GridWidth();
+    form.AddDroppedFiles({Picture("x.jpg", 4, 4), Picture("y.jpg", 4, 4), Picture("z.jpg", 4, 4)});
+    EXPECT_EQ(form.ThumbStrip1->GridWidth(), grid + 6);
+
+    // A project opens at once; what came before it in the drop goes, what
+    // comes after is ignored.
+    form.AddDroppedFiles({});
+    const std::string show = root / "show.qv2";
+    Save(show);
+    form.AddDroppedFiles({Picture("before.jpg", 3, 3), show, Picture("after.jpg", 3, 3)});
+    EXPECT_EQ(form.TimeLine().Count(), 5);
+    for (const auto& e : form.TimeLine().Entries()) EXPECT_NE(e.bottomCaption, "after.jpg");
+    EXPECT_EQ(form.TimeLine().At(0).bottomCaption, "1_Image.jpg");
+    EXPECT_TRUE(form.Panel3->isHidden());
+    EXPECT_TRUE(form.ProgressBar2->isHidden());
+}
+
+TEST_F(ProjectCommands, DroppingStopsAPlayingSong) {
+    AddSongs({Song("s.wav")});
+    form.bt_Play->click();
+    ASSERT_TRUE(form.Songs().Playing());
+    form.AddDroppedFiles({root / "in/nothing.txt"});
+    EXPECT_FALSE(form.Songs().Playing());
+    EXPECT_EQ(form.ListBox3->currentRow(), 0);
+}
+
+}  // namespace
+}  // namespace qv::editor
