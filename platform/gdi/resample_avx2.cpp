@@ -113,6 +113,26 @@ void HorizontalFlatAvx2(const std::int32_t* offsets, const std::uint8_t* masks, 
     }
 }
 
+std::size_t BlendFewRowsAvx2(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+                             std::uint8_t* out, std::size_t bytes) {
+    const __m256i high = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    const __m256i bias = _mm256_set1_epi16(static_cast<short>(128 + count / 2));
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        __m256i even = _mm256_setzero_si256(), odd = _mm256_setzero_si256();
+        for (int t = 0; t < count; ++t) {
+            const __m256i w = _mm256_set1_epi16(static_cast<short>(weights[t]));
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + i));
+            even = _mm256_add_epi16(even, _mm256_mulhi_epu16(_mm256_slli_epi16(v, 8), w));
+            odd = _mm256_add_epi16(odd, _mm256_mulhi_epu16(_mm256_and_si256(v, high), w));
+        }
+        even = _mm256_srli_epi16(_mm256_add_epi16(even, bias), 8);
+        odd = _mm256_and_si256(_mm256_add_epi16(odd, bias), high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(even, odd));
+    }
+    return i;
+}
+
 std::size_t BlendRowsAvx2(const std::uint8_t* const* rows, const std::int32_t* packed_pairs, int count,
                           std::uint8_t* out, std::size_t bytes) {
     const __m256i zero = _mm256_setzero_si256();

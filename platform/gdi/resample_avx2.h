@@ -30,6 +30,11 @@ void HorizontalQuadAvx2(const std::int32_t* offsets, const std::int32_t* weights
 void HorizontalFlatAvx2(const std::int32_t* offsets, const std::uint8_t* masks, const std::int32_t* weights,
                         int vector_outputs, const std::uint8_t* row, std::uint8_t* out);
 
+// BlendFewRows (resample_rows.h) over 32-byte blocks; returns the number of
+// bytes done (a multiple of 32).
+std::size_t BlendFewRowsAvx2(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+                             std::uint8_t* out, std::size_t bytes);
+
 // out = sum of rows[t] * weights[t] over 32-byte blocks; returns the number of
 // bytes done (a multiple of 32), the rest is left to the caller.
 std::size_t BlendRowsAvx2(const std::uint8_t* const* rows, const std::int32_t* packed_pairs, int count,

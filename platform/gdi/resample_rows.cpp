@@ -307,6 +307,37 @@ void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int
     }
 }
 
+bool BlendFewRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
+                  std::size_t bytes) {
+    std::uint16_t w16[kMaxFewRows];
+    for (int t = 0; t < count; ++t) {
+        if (weights[t] >= kWeightOne) return false;
+        w16[t] = static_cast<std::uint16_t>(weights[t] << (16 - kWeightBits));
+    }
+    const int bias = 128 + count / 2;
+    std::size_t i = CpuHasAvx2() ? BlendFewRowsAvx2(rows, w16, count, out, bytes) : 0;
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
+    const __m128i centre = _mm_set1_epi16(static_cast<short>(bias));
+    for (; i + 16 <= bytes; i += 16) {
+        __m128i even = _mm_setzero_si128(), odd = _mm_setzero_si128();
+        for (int t = 0; t < count; ++t) {
+            const __m128i w = _mm_set1_epi16(static_cast<short>(w16[t]));
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t] + i));
+            even = _mm_add_epi16(even, _mm_mulhi_epu16(_mm_slli_epi16(v, 8), w));
+            odd = _mm_add_epi16(odd, _mm_mulhi_epu16(_mm_and_si128(v, high), w));
+        }
+        even = _mm_srli_epi16(_mm_add_epi16(even, centre), 8);
+        odd = _mm_and_si128(_mm_add_epi16(odd, centre), high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(even, odd));
+    }
+    for (; i < bytes; ++i) {
+        int sum = bias;
+        for (int t = 0; t < count; ++t) sum += (rows[t][i] * w16[t]) >> 8;
+        out[i] = static_cast<std::uint8_t>(sum >> 8);
+    }
+    return true;
+}
+
 namespace {
 
 // BlendRows for any number of rows (a strong reduction): the sums of each
@@ -347,7 +378,10 @@ void VerticalPass::Run(int o, const std::uint8_t* const* rows, std::uint8_t* out
     const std::int32_t* weights = plan_.weights.data() + plan_.weight_at[o];
     if (taps == 1) {
         std::memcpy(out, rows[0], bytes);
-    } else if (taps <= 2 * kMaxBlendPairs) {
+        return;
+    }
+    if (taps <= kMaxFewRows && BlendFewRows(rows, weights, taps, out, bytes)) return;
+    if (taps <= 2 * kMaxBlendPairs) {
         BlendRows(rows, weights, taps, out, bytes);
     } else {
         BlendManyRows(rows, weights, taps, out, bytes);

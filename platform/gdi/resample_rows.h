@@ -92,6 +92,19 @@ private:
     const AxisPlan& plan_;
 };
 
+// The fewest rows BlendFewRows takes, and the most.
+constexpr int kMaxFewRows = 4;
+
+// out = sum of rows[t] * weights[t] for 2 to kMaxFewRows rows, each weight
+// below one (1 << 14), in 16-bit lanes without widening: each byte, moved to
+// the high half of its lane, is multiplied by its weight (scaled to 16 bits)
+// keeping the high 16 bits, i.e. 8 fractional bits per product. The sum of
+// these truncated products is centred (half a unit per product) and rounded,
+// so the result stays within 1/64 of the exact weighted sum before rounding.
+// Returns false (nothing written) when a weight is one.
+bool BlendFewRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
+                  std::size_t bytes);
+
 // Rows blended with the weights held in registers; more go through memory.
 constexpr int kMaxBlendPairs = 64;
 
