@@ -1,0 +1,215 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "editor/dialogs/colour_box.h"
+#include "editor/dialogs/text_object_item.h"
+#include "editor/dialogs/text_unit.h"
+#include "editor/dialogs/text_view.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace qv::editor::test {
+namespace {
+
+class TextFormTest : public testing::Test {
+protected:
+    TextFormTest() : picture(Gradient(800, 600)), working(picture) {
+        form.SetWorkingPicture(&working);
+    }
+    ~TextFormTest() override { form.hide(); }
+
+    void Open() {
+        form.show();
+        QApplication::processEvents();
+    }
+    std::vector<TextObjectItem*> Objects() const { return form.TextImage->Objects(); }
+
+    QApplication& app = App();  // before any widget
+    imaging::Picture picture;
+    FakeWorkingPicture working;
+    TTextForm form;
+};
+
+TEST_F(TextFormTest, OpeningGivesOneSelectedDefaultObject) {
+    Open();
+    ASSERT_EQ(Objects().size(), 1u);
+    TextObjectItem* object = Objects()[0];
+    EXPECT_EQ(object->Text(), "This is my text");
+    EXPECT_EQ(object->Box(), QRectF(5, 5, 390, 60));
+    const TextAttributes& a = object->Attributes();
+    EXPECT_EQ(a.fontHeight, 60);
+    EXPECT_EQ(a.fontName, form.cb_Font->itemText(0).toStdString());
+    EXPECT_EQ(a.styles, FontStyles{});
+    EXPECT_EQ(a.colour, (Rgb{0, 0, 0}));
+    EXPECT_EQ(a.transparency, 255);
+    EXPECT_FALSE(a.softShadow);
+    EXPECT_TRUE(object->isSelected());
+    // The view works on a copy: nothing is written until Accept.
+    EXPECT_EQ(form.TextImage->Picture(), picture);
+    EXPECT_EQ(working.replaced + working.written, 0);
+}
+
+TEST_F(TextFormTest, ControlsApplyToTheSelectedObjects) {
+    Open();
+    form.se_FontHeight->setValue(20);
+    TextObjectItem* object = Objects()[0];
+    EXPECT_EQ(object->Attributes().fontHeight, 120);
+    EXPECT_EQ(object->Box(), QRectF(5, 5, 780, 120));
+    EXPECT_EQ(form.tb_FontHeight->value(), 20);
+
+    form.tb_Transparent->setValue(40);  // the slider drives its spin box
+    form.cb_FontStyle->setCurrentIndex(7);
+    form.cb_FontColor->Select({255, 0, 0});
+    form.cb_SoftShadow->setChecked(true);
+    const TextAttributes& a = object->Attributes();
+    EXPECT_EQ(form.se_TextTransparent->value(), 40);
+    EXPECT_EQ(a.transparency, 40);
+    EXPECT_EQ(a.styles, (FontStyles{true, true, true}));
+    EXPECT_EQ(a.colour, (Rgb{255, 0, 0}));
+    EXPECT_TRUE(a.softShadow);
+
+    // An unselected object keeps its values.
+    form.TextImage->DeselectAll();
+    form.se_FontHeight->setValue(5);
+    EXPECT_EQ(object->Attributes().fontHeight, 120);
+}
+
+TEST_F(TextFormTest, RemoveTakesOnlySelectedObjects) {
+    Open();
+    form.TextImage->DeselectAll();
+    form.bt_DeleteObjectClick();
+    EXPECT_EQ(Objects().size(), 1u);
+    form.bt_AddNewTextClick();
+    ASSERT_EQ(Objects().size(), 2u);
+    EXPECT_FALSE(Objects()[0]->isSelected());
+    EXPECT_TRUE(Objects()[1]->isSelected());
+    TextObjectItem* first = Objects()[0];
+    form.bt_DeleteObjectClick();
+    EXPECT_EQ(Objects(), std::vector<TextObjectItem*>{first});
+}
+
+TEST_F(TextFormTest, SelectingShowsTheFirstSelectedWithoutChangingAnyObject) {
+    Open();
+    TextObjectItem* first = Objects()[0];
+    form.se_FontHeight->setValue(20);
+    form.cb_FontColor->Select({0, 0, 255});
+    first->SetBoxSize(QSizeF(300, 120));  // resized with a grip
+    form.bt_AddNewTextClick();
+    form.se_FontHeight->setValue(5);
+    form.cb_FontColor->Select({0, 128, 0});
+    TextObjectItem* second = Objects()[1];
+    const TextAttributes firstBefore = first->Attributes();
+    const TextAttributes secondBefore = second->Attributes();
+
+    first->setSelected(true);  // adds to the selection: second, then first
+    EXPECT_EQ(form.TextImage->SelectedObjects(), (std::vector{second, first}));
+    EXPECT_EQ(form.se_FontHeight->value(), 5);
+    EXPECT_EQ(form.cb_FontColor->Selected(), (Rgb{0, 128, 0}));
+
+    form.TextImage->DeselectAll();
+    first->setSelected(true);
+    second->setSelected(true);
+    EXPECT_EQ(form.se_FontHeight->value(), 20);
+    EXPECT_EQ(form.tb_FontHeight->value(), 20);
+    EXPECT_EQ(form.cb_FontColor->Selected(), (Rgb{0, 0, 255}));
+    EXPECT_EQ(first->Attributes().fontHeight, firstBefore.fontHeight);
+    EXPECT_EQ(second->Attributes().fontHeight, secondBefore.fontHeight);
+    EXPECT_EQ(second->Attributes().colour, secondBefore.colour);
+    EXPECT_EQ(first->Box().size(), QSizeF(300, 120));
+}
+
+TEST_F(TextFormTest, AcceptWithoutObjectsWritesTheUnchangedPicture) {
+    Open();
+    form.TextImage->RemoveAll();
+    form.bt_AcceptTextClick();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(working.written, 1);
+    EXPECT_EQ(working.working, picture);
+    EXPECT_EQ(working.entry, picture);
+}
+
+TEST_F(TextFormTest, CancelAndClosingChangeNothingAndDropTheObjects) {
+    for (bool titleBar : {false, true}) {
+        SCOPED_TRACE(titleBar ? "title bar" : "Cancel");
+        Open();
+        form.bt_AddNewTextClick();
+        if (titleBar) form.close();
+        else form.bt_CancelClick();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(Objects().empty());
+        EXPECT_TRUE(form.TextImage->Picture().Empty());
+        EXPECT_EQ(working.replaced + working.written, 0);
+        EXPECT_EQ(working.working, picture);
+        // The next opening starts from one new object.
+        Open();
+        EXPECT_EQ(Objects().size(), 1u);
+        form.bt_CancelClick();
+    }
+}
+
+// Accepts one red object on a white picture at the given transparency.
+imaging::Picture AcceptRedText(int transparency, bool shadow) {
+    imaging::Picture white(300, 100);
+    white.Fill(255, 255, 255);
+    FakeWorkingPicture working(white);
+    TTextForm form;
+    form.SetWorkingPicture(&working);
+    form.show();
+    form.cb_FontColor->Select({255, 0, 0});
+    form.se_FontHeight->setValue(40);
+    form.cb_SoftShadow->setChecked(shadow);
+    form.se_TextTransparent->setValue(transparency);
+    form.bt_AcceptTextClick();
+    EXPECT_EQ(working.written, 1);
+    EXPECT_EQ(working.entry, working.working);
+    return working.working;
+}
+
+TEST_F(TextFormTest, TransparencyZeroMergesNothingAndOpaqueTextIsExact) {
+    imaging::Picture white(300, 100);
+    white.Fill(255, 255, 255);
+    for (bool shadow : {false, true}) {
+        EXPECT_EQ(AcceptRedText(0, shadow), white);
+        const imaging::Picture opaque = AcceptRedText(255, shadow);
+        int red = 0;
+        for (int y = 0; y < opaque.Height(); ++y)
+            for (int x = 0; x < opaque.Width(); ++x) {
+                const uint8_t* p = opaque.Row(y) + 3 * x;
+                if (p[0] == 0 && p[1] == 0 && p[2] == 255) ++red;
+            }
+        EXPECT_GT(red, 50) << "shadow " << shadow;
+    }
+}
+
+TEST_F(TextFormTest, InPlaceEditingKeepsWithEnterAndUndoesWithEsc) {
+    Open();
+    TextObjectItem* object = Objects()[0];
+    form.TextImage->BeginEdit(object);
+    QLineEdit* editor = form.TextImage->Editor();
+    ASSERT_TRUE(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, "Hi");
+    EXPECT_EQ(object->Text(), "Hi");
+    EXPECT_LT(object->Box().width(), 390);  // the box follows the shorter text
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(object->Text(), "This is my text");
+    EXPECT_EQ(object->Box(), QRectF(5, 5, 390, 60));
+    EXPECT_TRUE(form.isVisible());  // Esc in the editor does not close the dialog
+
+    form.TextImage->BeginEdit(object);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Kept");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(object->Text(), "Kept");
+    EXPECT_TRUE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace qv::editor::test
