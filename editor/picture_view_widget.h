@@ -15,7 +15,8 @@ public:
     ~PictureViewWidget() override;
 
     playback::PictureView& View() { return view_; }
-    // The pixels shown now (for tests and screenshots).
+    // The pixels shown now (for tests and screenshots); valid until the
+    // view presents again.
     const QImage& Shown() const { return shown_; }
 
     void Present(const gdi::Bitmap& bitmap) override;
@@ -25,8 +26,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool ShownIsCurrent() const;
+
     playback::PictureView view_;
-    QImage shown_;
+    const gdi::Bitmap* presented_ = nullptr;
+    const std::uint8_t* presentedData_ = nullptr;
+    QImage shown_;  // wraps the presented bitmap's pixels
 };
 
 }  // namespace qv::editor
