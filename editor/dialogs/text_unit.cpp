@@ -24,8 +24,9 @@ namespace qv::editor {
 namespace {
 
 constexpr int kClientWidth = 699;
-constexpr int kClientHeight = 476;
-constexpr int kHelpHeight = 49;
+constexpr int kClientHeight = 481;
+// The help panel is tall enough for a title and two lines.
+constexpr int kHelpHeight = 57;
 constexpr int kPanelLeft = 497;
 constexpr int kPanelWidth = 194;
 
@@ -81,55 +82,56 @@ void TTextForm::BuildControls() {
     HelpView = new HelpTextView(this);
     HelpView->setObjectName("HelpView");
     HelpView->setGeometry(0, 0, kClientWidth, kHelpHeight);
+    HelpView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     TextImage = new TextImageView(this);
     TextImage->setObjectName("TextImage");
-    TextImage->setGeometry(4, kHelpHeight + 2, 489, 423);
+    TextImage->setGeometry(4, kHelpHeight + 1, 489, 423);
 
-    Caption(this, "Font", 54);
+    Caption(this, "Font", 63);
     cb_Font = new QFontComboBox(this);
     cb_Font->setObjectName("cb_Font");
     cb_Font->setFontFilters(QFontComboBox::ScalableFonts);
     cb_Font->setEditable(false);
-    cb_Font->setGeometry(kPanelLeft, 71, kPanelWidth, 26);
+    cb_Font->setGeometry(kPanelLeft, 80, kPanelWidth, 26);
 
     SliderGroup(this, "Font Height", tb_FontHeight, se_FontHeight, kMinFontPercent,
-                kMaxFontPercent, kDefaultFontPercent, 5, 102)
+                kMaxFontPercent, kDefaultFontPercent, 5, 110)
         ->setObjectName("FontHeightGroup");
     tb_FontHeight->setObjectName("tb_FontHeight");
     se_FontHeight->setObjectName("se_FontHeight");
 
-    Caption(this, "Font Style", 163);
+    Caption(this, "Font Style", 171);
     cb_FontStyle = new QComboBox(this);
     cb_FontStyle->setObjectName("cb_FontStyle");
     for (const std::string& item : FontStyleItems())
         cb_FontStyle->addItem(QString::fromStdString(item));
-    cb_FontStyle->setGeometry(kPanelLeft, 180, kPanelWidth, 26);
+    cb_FontStyle->setGeometry(kPanelLeft, 188, kPanelWidth, 26);
 
     cb_SoftShadow = new QCheckBox("Soft Shadow", this);
     cb_SoftShadow->setObjectName("cb_SoftShadow");
-    cb_SoftShadow->setGeometry(kPanelLeft, 212, kPanelWidth, 22);
+    cb_SoftShadow->setGeometry(kPanelLeft, 220, kPanelWidth, 22);
 
-    Caption(this, "Font Color", 238);
+    Caption(this, "Font Color", 246);
     cb_FontColor = new ColourBox(this);
     cb_FontColor->setObjectName("cb_FontColor");
-    cb_FontColor->setGeometry(kPanelLeft, 255, kPanelWidth, 26);
+    cb_FontColor->setGeometry(kPanelLeft, 263, kPanelWidth, 26);
 
     SliderGroup(this, "Text Transparency", tb_Transparent, se_TextTransparent, 0, 255, 255, 15,
-                287)
+                295)
         ->setObjectName("TransparencyGroup");
     tb_Transparent->setObjectName("tb_Transparent");
     se_TextTransparent->setObjectName("se_TextTransparent");
 
     const int half = (kPanelWidth - 6) / 2;
     bt_AddNewText = Button(this, "bt_AddNewText", "New", "New Text",
-                           QRect(kPanelLeft, 356, half, 28));
+                           QRect(kPanelLeft, 363, half, 28));
     bt_DeleteObject = Button(this, "bt_DeleteObject", "Remove", "Remove Text",
-                             QRect(kPanelLeft + half + 6, 356, half, 28));
+                             QRect(kPanelLeft + half + 6, 363, half, 28));
     bt_AcceptText = Button(this, "bt_AcceptText", "Accept", "Accept Text",
-                           QRect(kPanelLeft, 406, kPanelWidth, 28));
+                           QRect(kPanelLeft, 413, kPanelWidth, 28));
     bt_Cancel = Button(this, "bt_Cancel", "Cancel", "Cancel",
-                       QRect(kPanelLeft, 440, kPanelWidth, 28));
+                       QRect(kPanelLeft, 447, kPanelWidth, 28));
 }
 
 void TTextForm::Wire() {
