@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     qv::editor::AttachWorkingPicture(colorForm, form);
     qv::editor::AttachWorkingPicture(fullScreenForm, form);
     form.show();
-    qv::editor::InstallStartupHooks(form, *form.PageControl1, aboutBox);
+    qv::editor::InstallStartupHooks(form, *form.PageControl1, aboutBox,
+                                    [&form](const std::vector<std::string>& paths) { form.AddDroppedFiles(paths); });
     return app.exec();
 }

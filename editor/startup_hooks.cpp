@@ -18,7 +18,13 @@ int EnvNumber(const char* name, int fallback) {
 
 }  // namespace
 
-void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox) {
+void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox, DropFiles drop) {
+    if (const char* files = std::getenv("QUORVANE_SCREENSHOT_DROP"); files && *files && drop) {
+        std::vector<std::string> paths;
+        for (const QString& path : QString::fromLocal8Bit(files).split(':', Qt::SkipEmptyParts))
+            paths.push_back(path.toStdString());
+        QTimer::singleShot(0, &mainWindow, [drop, paths] { drop(paths); });
+    }
     if (const char* report = std::getenv("QUORVANE_REPORT_SHOWN"); report && *report) {
         // Queued behind the show events of the first turn of the event loop.
         QTimer::singleShot(0, &mainWindow, [] {

@@ -4,13 +4,21 @@
 //       it has been shown for QUORVANE_SCREENSHOT_DELAY ms (default 2500),
 //       on page QUORVANE_SCREENSHOT_TAB (0 to 2), then quit; with
 //       QUORVANE_SCREENSHOT_WINDOW=about the About box instead;
+//   QUORVANE_SCREENSHOT_DROP=<file:file:...>  drop these files on the
+//       window at start (pictures in the strip for a screenshot);
 //   QUORVANE_REPORT_SHOWN=1  print "shown" once the main window is shown,
 //       then quit (the start-up benchmark).
+#include <functional>
+#include <string>
+#include <vector>
+
 class QTabWidget;
 class QWidget;
 
 namespace qv::editor {
 
-void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox);
+using DropFiles = std::function<void(const std::vector<std::string>& paths)>;
+
+void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox, DropFiles drop = {});
 
 }  // namespace qv::editor
