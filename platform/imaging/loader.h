@@ -51,8 +51,8 @@ struct LoadedPicture {
 };
 
 // Loads every picture of the file at path. Never throws for the content of
-// the file (see above); only a failure to allocate memory for a picture the
-// limits allow may escape as std::bad_alloc.
+// the file (see above): running out of memory for a picture also gives the
+// placeholder; only std::bad_alloc for the small placeholder itself escapes.
 std::vector<LoadedPicture> LoadPictures(const std::string& path,
                                         const DecodeLimits& limits = DecodeLimits{});
 
