@@ -7,11 +7,20 @@ namespace qv::gdi::detail {
 
 namespace {
 
-using i128 = __int128;
-
 // Division rounding toward minus infinity / plus infinity (den > 0).
-i128 FloorDiv(i128 num, i128 den) { return num >= 0 ? num / den : -((-num + den - 1) / den); }
-i128 CeilDiv(i128 num, i128 den) { return -FloorDiv(-num, den); }
+template <typename T>
+T FloorDiv(T num, T den) {
+    return num >= 0 ? num / den : -((-num + den - 1) / den);
+}
+template <typename T>
+T CeilDiv(T num, T den) {
+    return -FloorDiv<T>(-num, den);
+}
+
+// The plan in the integer type Int, wide enough for products of two lengths
+// and a few more bits.
+template <typename Int>
+AxisPlan Plan(int d, int dlen, int s, int slen, int source_size, int lo, int hi);
 
 }  // namespace
 
@@ -22,25 +31,37 @@ void AxisPlan::ShiftSource(int origin) {
 }
 
 AxisPlan PlanAxis(int d, int dlen, int s, int slen, int source_size, int lo, int hi) {
+    // 64-bit arithmetic when both lengths are below 2^30 (products of two
+    // stay below 2^62); 128-bit divisions cost far more.
+    constexpr long long kLimit = 1LL << 30;
+    const long long m = dlen < 0 ? -static_cast<long long>(dlen) : dlen;
+    if (m < kLimit && slen < kLimit) return Plan<std::int64_t>(d, dlen, s, slen, source_size, lo, hi);
+    return Plan<__int128>(d, dlen, s, slen, source_size, lo, hi);
+}
+
+namespace {
+
+template <typename Int>
+AxisPlan Plan(int d, int dlen, int s, int slen, int source_size, int lo, int hi) {
     AxisPlan plan;
     if (dlen == 0 || slen <= 0) return plan;
-    const i128 m = dlen > 0 ? i128{dlen} : -i128{dlen};
-    const i128 n = slen;
+    const Int m = dlen > 0 ? Int{dlen} : -Int{dlen};
+    const Int n = slen;
     // The clipped source, relative to s: samples [c0, c1).
-    const i128 c0 = std::max<i128>(0, -i128{s});
-    const i128 c1 = std::min<i128>(n, i128{source_size} - s);
+    const Int c0 = std::max<Int>(0, -Int{s});
+    const Int c1 = std::min<Int>(n, Int{source_size} - s);
     if (c1 <= c0) return plan;
 
     // Sample k is drawn when its centre maps into the clipped source:
     // 2m * c0 <= (2k + 1) * n < 2m * c1. Intersect with the planned coordinates.
-    i128 k_begin = std::max<i128>(0, CeilDiv(2 * m * c0 - n, 2 * n));
-    i128 k_end = std::min<i128>(m, CeilDiv(2 * m * c1 - n, 2 * n));
+    Int k_begin = std::max<Int>(0, CeilDiv<Int>(2 * m * c0 - n, 2 * n));
+    Int k_end = std::min<Int>(m, CeilDiv<Int>(2 * m * c1 - n, 2 * n));
     if (dlen > 0) {
-        k_begin = std::max<i128>(k_begin, i128{lo} - d);
-        k_end = std::min<i128>(k_end, i128{hi} - d);
+        k_begin = std::max<Int>(k_begin, Int{lo} - d);
+        k_end = std::min<Int>(k_end, Int{hi} - d);
     } else {
-        k_begin = std::max<i128>(k_begin, i128{d} - hi + 1);
-        k_end = std::min<i128>(k_end, i128{d} - lo + 1);
+        k_begin = std::max<Int>(k_begin, Int{d} - hi + 1);
+        k_end = std::min<Int>(k_end, Int{d} - lo + 1);
     }
     if (k_end <= k_begin) return plan;
 
@@ -61,9 +82,9 @@ AxisPlan PlanAxis(int d, int dlen, int s, int slen, int source_size, int lo, int
     plan.source_end = static_cast<int>(s + c0);
 
     for (int o = 0; o < size; ++o) {
-        const i128 k = dlen > 0 ? k_begin + o : k_end - 1 - o;
+        const Int k = dlen > 0 ? k_begin + o : k_end - 1 - o;
         plan.weight_at[o] = static_cast<int>(plan.weights.size());
-        i128 index = 0;
+        Int index = 0;
         int taps = 0;
         if (plan.kind == PlanKind::Copy) {
             index = k;
@@ -71,9 +92,9 @@ AxisPlan PlanAxis(int d, int dlen, int s, int slen, int source_size, int lo, int
             plan.weights.push_back(kWeightOne);
         } else if (plan.kind == PlanKind::TwoTap) {
             // Position u = ((2k + 1) n - m) / 2m, clamped to [c0, c1 - 1].
-            const i128 num = (2 * k + 1) * n - m;
-            const i128 den = 2 * m;
-            i128 rem = 0;
+            const Int num = (2 * k + 1) * n - m;
+            const Int den = 2 * m;
+            Int rem = 0;
             if (num <= c0 * den) {
                 index = c0;
             } else {
@@ -91,18 +112,18 @@ AxisPlan PlanAxis(int d, int dlen, int s, int slen, int source_size, int lo, int
         } else {
             // The interval [k n, (k + 1) n) in units of 1/m source samples,
             // clipped; each sample i covers [i m, (i + 1) m).
-            const i128 lo_u = std::max<i128>(k * n, c0 * m);
-            const i128 hi_u = std::min<i128>((k + 1) * n, c1 * m);
-            const i128 total = hi_u - lo_u;
+            const Int lo_u = std::max<Int>(k * n, c0 * m);
+            const Int hi_u = std::min<Int>((k + 1) * n, c1 * m);
+            const Int total = hi_u - lo_u;
             index = lo_u / m;
-            const i128 last = (hi_u - 1) / m;
+            const Int last = (hi_u - 1) / m;
             // Each weight is the difference of the rounded running coverage,
             // so the weights add up to exactly one and every partial sum is
             // within half a step of its exact value.
-            i128 covered = 0;
+            Int covered = 0;
             std::int32_t previous = 0;
-            for (i128 i = index; i <= last; ++i) {
-                covered += std::min<i128>(hi_u, (i + 1) * m) - std::max<i128>(lo_u, i * m);
+            for (Int i = index; i <= last; ++i) {
+                covered += std::min<Int>(hi_u, (i + 1) * m) - std::max<Int>(lo_u, i * m);
                 const auto running = static_cast<std::int32_t>((covered * kWeightOne + total / 2) / total);
                 plan.weights.push_back(running - previous);
                 previous = running;
@@ -117,5 +138,7 @@ AxisPlan PlanAxis(int d, int dlen, int s, int slen, int source_size, int lo, int
     }
     return plan;
 }
+
+}  // namespace
 
 }  // namespace qv::gdi::detail

@@ -259,6 +259,23 @@ TEST_P(StretchPaths, StrongReductionsAverageHundredsOfSamples) {
     }
 }
 
+TEST_P(StretchPaths, WideRowsAgreeWithTheRuleAtEveryRatio) {
+    // Rows wide enough for the vector code, enlarged and reduced to one to
+    // five taps per output, mirrored and from a partial source.
+    const Bitmap source = Noise(240, 3, 4);
+    for (const int dw : {700, 300, 239, 200, 180, 170, 140, 130, 121, 120, 100, 60}) {
+        for (const int sx : {0, -7}) {
+            for (const int sign : {1, -1}) {
+                Bitmap target = test::Numbered(720, 3, 2);
+                const int dx = sign > 0 ? 3 : 3 + dw - 1;
+                const Bitmap expected = ReferenceStretch(target, nullptr, dx, 0, sign * dw, 3, source, sx, 0, 240, 3);
+                Canvas(target).Stretch(dx, 0, sign * dw, 3, source, sx, 0, 240, 3);
+                EXPECT_LE(MaxDifference(target, expected), 1) << "240 to " << sign * dw << " from " << sx;
+            }
+        }
+    }
+}
+
 TEST_P(StretchPaths, TheCanvasCanBeItsOwnSource) {
     struct Case {
         int dx, dy, dw, dh, sx, sy, sw, sh;
