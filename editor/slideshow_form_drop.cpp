@@ -44,6 +44,7 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
                 Panel3->show();
                 Panel3->raise();
                 Panel3->repaint();
+                host_.ProcessMessages();  // the window stays responsive between pictures
                 ThumbStrip1->RaiseGridWidth(pictures);
                 timeline_.ClearSelection();
                 AppendPictureFile(path, names);

@@ -112,6 +112,7 @@ void TSlideshowForm::LoadSlideshow(const std::string& path) {
         const std::vector<std::string> pictures = UnpackPackagePictures(work);
         std::vector<std::string> names;
         for (const std::string& picture : pictures) {
+            host_.ProcessMessages();  // the window stays responsive between pictures
             ThumbStrip1->RaiseGridWidth(static_cast<int>(pictures.size()));
             timeline_.ClearSelection();
             AppendPictureFile(picture, names);

@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -304,6 +308,22 @@ TEST_F(ProjectCommands, DroppedFilesGoWhereTheirExtensionSays) {
     EXPECT_EQ(form.TimeLine().At(0).bottomCaption, "1_Image.jpg");
     EXPECT_TRUE(form.Panel3->isHidden());
     EXPECT_TRUE(form.ProgressBar2->isHidden());
+}
+
+TEST_F(ProjectCommands, FilesDroppedOnAnyControlReachTheWindow) {
+    const std::string a = Picture("a.jpg", 6, 6);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(a))});
+    for (QWidget* target : {form.ThumbStrip1->viewport(), static_cast<QWidget*>(form.ListBox3)}) {
+        const QPoint at(20, 20);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+    ASSERT_EQ(form.TimeLine().Count(), 2);
+    EXPECT_EQ(form.TimeLine().At(1).bottomCaption, "a.jpg");
 }
 
 TEST_F(ProjectCommands, DroppingStopsAPlayingSong) {
