@@ -2,18 +2,14 @@
 // The picture dialogs offscreen, with a fake main window that holds the
 // working picture and one selected time-line entry.
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "editor/dialogs/working_picture.h"
 
 namespace qv::editor::test {
 
-inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_dialogs_forms";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application made by the tests' main (forms_main.cpp).
+inline QApplication& App() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
 
 class FakeWorkingPicture final : public WorkingPicture {
 public:
@@ -35,6 +31,19 @@ public:
     int replaced = 0;
     int written = 0;
 };
+
+// Key presses delivered straight to a widget, as the focused widget gets
+// them (QTest's keyboard device is not used: it breaks the exit order).
+inline void PressKey(QWidget* widget, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) PressKey(widget, c.toUpper().unicode(), QString(c));
+}
 
 // A picture with a different colour in every pixel, so any change shows.
 inline imaging::Picture Gradient(int width, int height) {

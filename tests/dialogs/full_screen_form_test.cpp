@@ -1,7 +1,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include "editor/dialogs/fitted_picture_view.h"
@@ -65,9 +64,9 @@ TEST(FullScreenForm, OnlyEscClosesAndThePictureStaysAsItWas) {
     form.show();
     EXPECT_EQ(form.Label1->text(), "Press \"Esc\" for Exit");
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_A, Qt::Key_F4})
-        QTest::keyClick(form.PictureView1, key);
+        PressKey(form.PictureView1, key);
     EXPECT_TRUE(form.isVisible());
-    QTest::keyClick(form.PictureView1, Qt::Key_Escape);
+    PressKey(form.PictureView1, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.PictureView1->Picture().Empty());
     EXPECT_EQ(working.working, picture);

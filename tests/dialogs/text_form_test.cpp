@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include "editor/dialogs/colour_box.h"
@@ -193,10 +192,10 @@ TEST_F(TextFormTest, InPlaceEditingKeepsWithEnterAndUndoesWithEsc) {
     QLineEdit* editor = form.TextImage->Editor();
     ASSERT_TRUE(editor->isVisible());
     editor->selectAll();
-    QTest::keyClicks(editor, "Hi");
+    TypeText(editor, "Hi");
     EXPECT_EQ(object->Text(), "Hi");
     EXPECT_LT(object->Box().width(), 390);  // the box follows the shorter text
-    QTest::keyClick(editor, Qt::Key_Escape);
+    PressKey(editor, Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(object->Text(), "This is my text");
     EXPECT_EQ(object->Box(), QRectF(5, 5, 390, 60));
@@ -204,8 +203,8 @@ TEST_F(TextFormTest, InPlaceEditingKeepsWithEnterAndUndoesWithEsc) {
 
     form.TextImage->BeginEdit(object);
     editor->selectAll();
-    QTest::keyClicks(editor, "Kept");
-    QTest::keyClick(editor, Qt::Key_Return);
+    TypeText(editor, "Kept");
+    PressKey(editor, Qt::Key_Return);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(object->Text(), "Kept");
     EXPECT_TRUE(form.isVisible());
