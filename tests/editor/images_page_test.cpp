@@ -73,6 +73,17 @@ TEST_F(ImagesPage, AddingCaptionsEveryEntryAndSelectsTheLast) {
     EXPECT_EQ(line.Current(), 3);
 }
 
+TEST_F(ImagesPage, EveryFrameOfAFileCarriesTheFilesName) {
+    // A 1 × 1 GIF of two frames.
+    const std::string frame("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0", 16);
+    std::ofstream(root / "two.gif", std::ios::binary)
+        << std::string("GIF89a\x01\0\x01\0\x80\0\0\xFF\xFF\xFF\0\0\0", 19) << frame << frame << ";";
+    Add({root / "two.gif", Picture("after.jpg", 4, 4)});
+    ASSERT_EQ(line.Count(), 3);
+    EXPECT_EQ(line.BottomCaptions(), (std::vector<std::string>{"two.gif", "two.gif", "after.jpg"}));
+    EXPECT_EQ(line.At(2).topCaption, "Frame 3");
+}
+
 TEST_F(ImagesPage, CancellingOrUnreadableFilesAddNothingAndRaiseNoError) {
     Add({});
     EXPECT_EQ(line.Count(), 0);
