@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -208,6 +209,53 @@ TEST_F(TextFormTest, InPlaceEditingKeepsWithEnterAndUndoesWithEsc) {
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(object->Text(), "Kept");
     EXPECT_TRUE(form.isVisible());
+}
+
+// A left-button drag on the view's viewport between two picture points.
+void Drag(TextImageView& view, QPointF from, QPointF to) {
+    QWidget* viewport = view.viewport();
+    const auto send = [&](QEvent::Type type, QPointF scenePoint, Qt::MouseButtons buttons) {
+        const QPointF local = view.mapFromScene(scenePoint);
+        QMouseEvent event(type, local, viewport->mapToGlobal(local), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 4.0, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+TEST_F(TextFormTest, MovedAndResizedObjectIsMergedCentredInItsBox) {
+    imaging::Picture white(800, 600);
+    white.Fill(255, 255, 255);
+    working.working = white;
+    Open();
+    TextObjectItem* object = Objects()[0];
+    Drag(*form.TextImage, QPointF(200, 35), QPointF(400, 335));  // the object's body
+    EXPECT_EQ(object->Box(), QRectF(205, 305, 390, 60));
+    Drag(*form.TextImage, QPointF(595, 365), QPointF(695, 365));  // the bottom right grip
+    // The pointer moves in whole screen pixels, coarser than picture pixels.
+    const QRectF box = object->Box();
+    EXPECT_EQ(box.topLeft(), QPointF(205, 305));
+    EXPECT_EQ(box.height(), 60);
+    EXPECT_NEAR(box.width(), 490, 2);
+
+    form.bt_AcceptTextClick();
+    const imaging::Picture& merged = working.entry;
+    int left = 800, right = -1, top = 600, bottom = -1;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (merged.Row(y)[3 * x] != 255) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no text was merged";
+    EXPECT_GE(left, box.left());
+    EXPECT_LE(right, box.right());
+    EXPECT_GE(top, box.top());
+    EXPECT_LE(bottom, box.bottom());
+    EXPECT_NEAR((left + right) / 2.0, box.center().x(), 3);  // centred horizontally
 }
 
 }  // namespace
