@@ -89,6 +89,20 @@ TEST_F(EditorRun, PicturesAddedDuringARunJoinFromTheNextSlide) {
     PressEsc();
 }
 
+TEST_F(EditorRun, AProjectDroppedDuringARunEndsItAndOpens) {
+    Append(2);
+    f.dialogs.saveAnswers.push_back(root / "show.qv2");
+    form.bt_SaveSlideshowClick();
+    form.bt_RunSlideshow->click();
+    f.host.Advance(500);
+    form.AddDroppedFiles({root / "show.qv2"});
+    EXPECT_FALSE(form.Run().Running());
+    EXPECT_TRUE(Editing());
+    EXPECT_EQ(form.geometry(), bounds);
+    EXPECT_EQ(form.TimeLine().Count(), 2);
+    EXPECT_TRUE(f.host.messages.empty());
+}
+
 TEST_F(EditorRun, AnEmptyEffectListRunsWithoutTransitions) {
     Append(2);
     form.Effects().ReplaceChosen({});
