@@ -39,15 +39,17 @@ void HorizontalAvx2(const std::int32_t* offsets, const std::int32_t* weight_tabl
     const auto* weights = reinterpret_cast<const __m256i*>(weight_table);
     for (int o = 0; o < vector_outputs; o += 8) {
         __m256i s0 = half, s1 = half, s2 = half, s3 = half;
-        for (int p = 0; p < pairs; ++p, offsets += 8, weights += 4) {
+        for (int p = 0; p < pairs; ++p, offsets += 8, ++weights) {
+            // Weight pairs of outputs 0 1 4 5 | 2 3 6 7, spread over the lanes.
+            const __m256i w = _mm256_loadu_si256(weights);
             // Plain 8-byte loads: faster than gathers on processors whose
             // gathers are microcoded.
             const __m256i a = Load4Pairs(row, offsets);      // outputs 0 1 | 2 3
             const __m256i b = Load4Pairs(row, offsets + 4);  // 4 5 | 6 7
-            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_shuffle_epi8(a, even), _mm256_loadu_si256(weights)));
-            s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(_mm256_shuffle_epi8(a, odd), _mm256_loadu_si256(weights + 1)));
-            s2 = _mm256_add_epi32(s2, _mm256_madd_epi16(_mm256_shuffle_epi8(b, even), _mm256_loadu_si256(weights + 2)));
-            s3 = _mm256_add_epi32(s3, _mm256_madd_epi16(_mm256_shuffle_epi8(b, odd), _mm256_loadu_si256(weights + 3)));
+            s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_shuffle_epi8(a, even), _mm256_shuffle_epi32(w, 0x00)));
+            s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(_mm256_shuffle_epi8(a, odd), _mm256_shuffle_epi32(w, 0x55)));
+            s2 = _mm256_add_epi32(s2, _mm256_madd_epi16(_mm256_shuffle_epi8(b, even), _mm256_shuffle_epi32(w, 0xAA)));
+            s3 = _mm256_add_epi32(s3, _mm256_madd_epi16(_mm256_shuffle_epi8(b, odd), _mm256_shuffle_epi32(w, 0xFF)));
         }
         s0 = _mm256_srai_epi32(s0, kWeightBits);  // outputs 0 | 2
         s1 = _mm256_srai_epi32(s1, kWeightBits);  // 1 | 3
@@ -73,16 +75,22 @@ void HorizontalQuadAvx2(const std::int32_t* offsets, const std::int32_t* weight_
     const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
                                              0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     const auto* weights = reinterpret_cast<const __m256i*>(weight_table);
-    for (int o = 0; o < vector_outputs; o += 8, offsets += 8, weights += 8) {
-        __m256i s[4];
-        for (int k = 0; k < 4; ++k) {
+    for (int o = 0; o < vector_outputs; o += 8, offsets += 8, weights += 2) {
+        // Weight pairs (taps 0 1, then taps 2 3) of outputs 0 1 2 3 | 4 5 6 7.
+        const __m256i w01 = _mm256_loadu_si256(weights);
+        const __m256i w23 = _mm256_loadu_si256(weights + 1);
+        const auto sum = [&](int k, __m256i wa, __m256i wb) {
             const __m256i px = _mm256_inserti128_si256(
                 _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[k]))),
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[k + 4])), 1);  // outputs k | k + 4
-            const __m256i a = _mm256_madd_epi16(_mm256_shuffle_epi8(px, taps01), _mm256_loadu_si256(weights + 2 * k));
-            const __m256i b = _mm256_madd_epi16(_mm256_shuffle_epi8(px, taps23), _mm256_loadu_si256(weights + 2 * k + 1));
-            s[k] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_add_epi32(a, b), half), kWeightBits);
-        }
+            const __m256i a = _mm256_madd_epi16(_mm256_shuffle_epi8(px, taps01), wa);
+            const __m256i b = _mm256_madd_epi16(_mm256_shuffle_epi8(px, taps23), wb);
+            return _mm256_srai_epi32(_mm256_add_epi32(_mm256_add_epi32(a, b), half), kWeightBits);
+        };
+        const __m256i s[4] = {sum(0, _mm256_shuffle_epi32(w01, 0x00), _mm256_shuffle_epi32(w23, 0x00)),
+                              sum(1, _mm256_shuffle_epi32(w01, 0x55), _mm256_shuffle_epi32(w23, 0x55)),
+                              sum(2, _mm256_shuffle_epi32(w01, 0xAA), _mm256_shuffle_epi32(w23, 0xAA)),
+                              sum(3, _mm256_shuffle_epi32(w01, 0xFF), _mm256_shuffle_epi32(w23, 0xFF))};
         // Lane 0: outputs 0 1 2 3, lane 1: outputs 4 5 6 7, 4 bytes each.
         const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(s[0], s[1]), _mm256_packs_epi32(s[2], s[3]));
         const __m256i packed = _mm256_shuffle_epi8(bytes, compact);
@@ -96,15 +104,19 @@ void HorizontalFlatAvx2(const std::int32_t* offsets, const std::uint8_t* masks, 
     const __m256i half = _mm256_set1_epi32(kWeightHalf);
     const auto* shuffles = reinterpret_cast<const __m256i*>(masks);
     const auto* weights = reinterpret_cast<const __m256i*>(weight_table);
-    for (int o = 0; o < vector_outputs; o += 8, offsets += 2, shuffles += 3, weights += 3) {
+    for (int o = 0; o < vector_outputs; o += 8, offsets += 2, shuffles += 3, ++weights) {
         const __m256i px = _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[0]))),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[1])), 1);  // outputs 0-3 | 4-7
+        // Weight pairs of outputs 0 1 2 3 | 4 5 6 7; output byte 4r + i of a
+        // lane belongs to output (4r + i) / 3.
+        const __m256i w = _mm256_loadu_si256(weights);
+        const __m256i w_of[3] = {_mm256_shuffle_epi32(w, 0x40), _mm256_shuffle_epi32(w, 0xA5),
+                                 _mm256_shuffle_epi32(w, 0xFE)};
         __m256i s[3];
         for (int r = 0; r < 3; ++r) {  // output bytes 4r ... 4r + 3 of each lane
             const __m256i taps = _mm256_shuffle_epi8(px, _mm256_loadu_si256(shuffles + r));
-            s[r] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(taps, _mm256_loadu_si256(weights + r)), half),
-                                     kWeightBits);
+            s[r] = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(taps, w_of[r]), half), kWeightBits);
         }
         // Bytes 0-11 of each lane are the lane's 4 outputs in order.
         const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(s[0], s[1]), _mm256_packs_epi32(s[2], s[2]));

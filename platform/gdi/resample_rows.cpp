@@ -111,33 +111,28 @@ void HorizontalPass::BuildGatherTable(const AxisPlan& plan, bool avx2) {
     g.quad = avx2 && g.pairs == 2;
     const std::size_t groups = static_cast<std::size_t>(g.vector_outputs / 8);
     if (g.quad) {
-        // One 16-byte load per output covers its (up to) 4 taps; register k
-        // holds outputs k | k + 4, with the weights of taps 0 1 and 2 3.
+        // One 16-byte load per output covers its (up to) 4 taps; per group
+        // the weight pairs of taps 0 1 of outputs 0 ... 7, then of taps 2 3.
         g.offsets.resize(groups * 8);
-        g.weights.resize(groups * 64);
+        g.weights.resize(groups * 16);
         for (std::size_t group = 0; group < groups; ++group) {
             for (int k = 0; k < 8; ++k) {
                 const int o = static_cast<int>(group * 8) + k;
+                const int taps = plan.count[o];
+                const std::int32_t* w = plan.weights.data() + plan.weight_at[o];
+                const auto tap = [&](int t) { return t < taps ? w[t] : 0; };
                 g.offsets[group * 8 + k] = plan.first[o] * 3;
-            }
-            for (int k = 0; k < 4; ++k) {
-                for (int lane = 0; lane < 2; ++lane) {
-                    const int o = static_cast<int>(group * 8) + k + 4 * lane;
-                    const int taps = plan.count[o];
-                    const std::int32_t* w = plan.weights.data() + plan.weight_at[o];
-                    const auto tap = [&](int t) { return t < taps ? w[t] : 0; };
-                    for (int r = 0; r < 4; ++r) {
-                        g.weights[group * 64 + k * 16 + lane * 4 + r] = Pack(tap(0), tap(1));
-                        g.weights[group * 64 + k * 16 + 8 + lane * 4 + r] = Pack(tap(2), tap(3));
-                    }
-                }
+                g.weights[group * 16 + k] = Pack(tap(0), tap(1));
+                g.weights[group * 16 + 8 + k] = Pack(tap(2), tap(3));
             }
         }
         return;
     }
     const std::size_t pairs = static_cast<std::size_t>(g.pairs);
     g.offsets.resize(groups * pairs * 8);
-    g.weights.resize(groups * pairs * 32);
+    g.weights.resize(groups * pairs * (avx2 ? 8 : 32));
+    // AVX2: the weight pairs of outputs 0 1 4 5 | 2 3 6 7, spread by the code.
+    static constexpr int kAvx2Slot[8] = {0, 1, 4, 5, 2, 3, 6, 7};
     // The gathers deliver outputs 0 1 | 2 3 and 4 5 | 6 7 (two 128-bit lanes).
     static constexpr int kOutputOfVector[4][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}};
     for (std::size_t group = 0; group < groups; ++group) {
@@ -151,7 +146,9 @@ void HorizontalPass::BuildGatherTable(const AxisPlan& plan, bool avx2) {
                 const std::int32_t* w = plan.weights.data() + plan.weight_at[o];
                 g.offsets[at * 8 + k] = plan.first[o] * 3 + (t < taps ? 3 * t : 0);
                 packed[k] = Pack(t < taps ? w[t] : 0, t + 1 < taps ? w[t + 1] : 0);
+                if (avx2) g.weights[at * 8 + static_cast<std::size_t>(kAvx2Slot[k])] = packed[k];
             }
+            if (avx2) continue;
             for (int v = 0; v < 4; ++v) {
                 for (int lane = 0; lane < 2; ++lane) {
                     for (int r = 0; r < 4; ++r) {
@@ -168,7 +165,7 @@ bool HorizontalPass::BuildFlatTable(const AxisPlan& plan) {
     const std::size_t groups = static_cast<std::size_t>(g.vector_outputs / 8);
     g.offsets.assign(groups * 2, 0);
     g.masks.assign(groups * 96, 0x80);
-    g.weights.assign(groups * 24, 0);
+    g.weights.assign(groups * 8, 0);
     for (std::size_t group = 0; group < groups; ++group) {
         for (int lane = 0; lane < 2; ++lane) {
             const int o0 = static_cast<int>(group * 8) + 4 * lane;
@@ -185,16 +182,19 @@ bool HorizontalPass::BuildFlatTable(const AxisPlan& plan) {
                 g.weights.clear();
                 return false;
             }
-            g.offsets[group * 2 + lane] = base * 3;
+            g.offsets[group * 2 + static_cast<std::size_t>(lane)] = base * 3;
             for (int j = 0; j < 12; ++j) {  // output byte j = channel j % 3 of output j / 3
                 const int o = o0 + j / 3;
                 const int taps = plan.count[o];
-                const std::int32_t* w = plan.weights.data() + plan.weight_at[o];
                 const int at = 3 * (plan.first[o] - base) + j % 3;
                 std::uint8_t* mask = g.masks.data() + group * 96 + (j / 4) * 32 + lane * 16 + (j % 4) * 4;
                 mask[0] = static_cast<std::uint8_t>(at);
                 if (taps > 1) mask[2] = static_cast<std::uint8_t>(at + 3);
-                g.weights[group * 24 + (j / 4) * 8 + lane * 4 + j % 4] = Pack(w[0], taps > 1 ? w[1] : 0);
+            }
+            for (int k = 0; k < 4; ++k) {
+                const int o = o0 + k;
+                const std::int32_t* w = plan.weights.data() + plan.weight_at[o];
+                g.weights[group * 8 + static_cast<std::size_t>(lane * 4 + k)] = Pack(w[0], plan.count[o] > 1 ? w[1] : 0);
             }
         }
     }

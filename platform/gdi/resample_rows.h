@@ -44,10 +44,14 @@ struct GatherTable {
     bool avx2 = false;  // built for the AVX2 code
     bool quad = false;  // AVX2 with 2 pairs: the layout of HorizontalQuadAvx2
     bool flat = false;  // AVX2, enlarging: the layout of HorizontalFlatAvx2
-    // [group][pair]: 8 byte offsets, one per output.
+    // [group][pair]: 8 byte offsets, one per output (the flat layout: 2 per
+    // group, see HorizontalFlatAvx2).
     std::vector<std::int32_t> offsets;
-    // [group][pair][4 x 8]: packed weight pairs for outputs 0|2, 1|3, 4|6,
-    // 5|7 (the lane order of two 128-bit halves), each repeated 4 times.
+    // SSE2: [group][pair][4 x 8]: packed weight pairs for outputs 0|2, 1|3,
+    // 4|6, 5|7 (the lane order of two 128-bit halves), each repeated 4 times.
+    // AVX2: one packed weight pair per output and pair, in the order the
+    // kernel spreads over its lanes (see BuildGatherTable); the table stays
+    // small enough for the first-level cache.
     std::vector<std::int32_t> weights;
     // Flat layout only: [group][3 x 32] byte shuffles (see HorizontalFlatAvx2).
     std::vector<std::uint8_t> masks;
