@@ -12,17 +12,6 @@
 #include "editor/slideshow_unit.h"
 #include "editor/startup_hooks.h"
 
-namespace qv::editor {
-
-// Hands a picture dialog the window's working picture, for the dialogs that
-// take one.
-template <typename Dialog>
-void AttachWorkingPicture(Dialog& dialog, WorkingPicture& picture) {
-    if constexpr (requires { dialog.SetWorkingPicture(&picture); }) dialog.SetWorkingPicture(&picture);
-}
-
-}  // namespace qv::editor
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
@@ -43,10 +32,6 @@ int main(int argc, char** argv) {
     const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
     qv::editor::TSlideshowForm form(qv::editor::FormServices{
         host, dialogs, output, &aboutBox, arguments, self, folder, &textForm, &colorForm, &fullScreenForm});
-    // The picture dialogs work on the main window's working picture.
-    qv::editor::AttachWorkingPicture(textForm, form);
-    qv::editor::AttachWorkingPicture(colorForm, form);
-    qv::editor::AttachWorkingPicture(fullScreenForm, form);
     form.show();
     qv::editor::InstallStartupHooks(form, *form.PageControl1, aboutBox,
                                     [&form](const std::vector<std::string>& paths) { form.AddDroppedFiles(paths); });

@@ -6,6 +6,9 @@
 #include <QTabWidget>
 
 #include "common/paths.h"
+#include "editor/dialogs/common_color_unit.h"
+#include "editor/dialogs/full_screen_unit.h"
+#include "editor/dialogs/text_unit.h"
 #include "editor/form_dialogs.h"
 #include "editor/slideshow_unit.h"
 #include "editor/thumb_strip.h"

@@ -25,6 +25,9 @@
 #include "common/work_folders.h"
 #include "editor/core/help_texts.h"
 #include "editor/core/sample_pictures.h"
+#include "editor/dialogs/common_color_unit.h"
+#include "editor/dialogs/full_screen_unit.h"
+#include "editor/dialogs/text_unit.h"
 #include "editor/form_run_window.h"
 #include "editor/form_song_controls.h"
 #include "editor/gradient.h"
@@ -53,6 +56,10 @@ TSlideshowForm::TSlideshowForm(FormServices services, QWidget* parent)
         MusicWidgets{ListBox3, bt_Play, AddSongsBtn, DeleteSongsBtn, DeleteAllSongsBtn, Label3, Label5,
                      ProgressBar1, CheckBox4, VolumeBar});
     songs_ = std::make_unique<playback::SongControl>(*songControls_, host_, services_.output);
+    // The picture dialogs work on this window's working picture.
+    if (services_.textForm) services_.textForm->SetWorkingPicture(this);
+    if (services_.colorForm) services_.colorForm->SetWorkingPicture(this);
+    if (services_.fullScreenForm) services_.fullScreenForm->SetWorkingPicture(this);
     runWindow_ = std::make_unique<FormRunWindow>(*this);
     run_ = std::make_unique<playback::SlideshowRun>(*runWindow_, PictureView4->View(), songs_.get(), host_);
     ConnectHandlers();

@@ -43,6 +43,9 @@ namespace qv::editor {
 class HelpTextView;
 class PictureViewWidget;
 class TAboutBox;
+class TCommonColorForm;
+class TFullScreenForm;
+class TTextForm;
 class FormSongControls;
 class FormRunWindow;
 class ThumbStrip;
@@ -59,9 +62,9 @@ struct FormServices {
     std::string programPath;
     std::string programFolder;
     // The picture dialogs, opened modally over the working picture.
-    QDialog* textForm = nullptr;
-    QDialog* colorForm = nullptr;
-    QDialog* fullScreenForm = nullptr;
+    TTextForm* textForm = nullptr;
+    TCommonColorForm* colorForm = nullptr;
+    TFullScreenForm* fullScreenForm = nullptr;
 };
 
 class TSlideshowForm final : public QWidget, public WorkingPicture {

@@ -61,8 +61,8 @@ struct ScriptedDialogs : EditorDialogs {
 
 struct FormFixture {
     explicit FormFixture(std::vector<std::string> arguments = {}, std::string programFolder = "/nonexistent/",
-                         TAboutBox* about = nullptr, QDialog* textForm = nullptr,
-                         QDialog* colorForm = nullptr, QDialog* fullScreenForm = nullptr) {
+                         TAboutBox* about = nullptr, TTextForm* textForm = nullptr,
+                         TCommonColorForm* colorForm = nullptr, TFullScreenForm* fullScreenForm = nullptr) {
         App();
         form = std::make_unique<TSlideshowForm>(FormServices{host, dialogs, *output, about,
                                                              std::move(arguments), "/opt/q/Quorvane",

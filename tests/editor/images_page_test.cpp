@@ -9,6 +9,9 @@
 
 #include <filesystem>
 
+#include "editor/dialogs/common_color_unit.h"
+#include "editor/dialogs/full_screen_unit.h"
+#include "editor/dialogs/text_unit.h"
 #include "editor/form_dialogs.h"
 #include "editor/thumb_strip.h"
 #include "platform/imaging/operations.h"
@@ -151,7 +154,9 @@ TEST_F(ImagesPage, TurnsAreExactAndReachTheEntry) {
 }
 
 TEST_F(ImagesPage, PictureCommandsNeedASelectedEntry) {
-    QDialog text, colour, full;
+    TTextForm text;
+    TCommonColorForm colour;
+    TFullScreenForm full;
     // The fixture's form has no dialogs: one with them.
     FormFixture g({}, "/nonexistent/", nullptr, &text, &colour, &full);
     TSlideshowForm& w = *g.form;
@@ -165,6 +170,9 @@ TEST_F(ImagesPage, PictureCommandsNeedASelectedEntry) {
     w.bt_ColorCorrection->click();
     w.ThumbStrip1DblClick();
     EXPECT_EQ(g.dialogs.modal, (std::vector<QDialog*>{&full, &text, &colour, &full}));
+    // Each dialog works on the window's working picture.
+    colour.FormShow();
+    EXPECT_EQ(colour.PreviewPicture().Empty(), false);
     w.TimeLine().ClearSelection();
     const imaging::Picture before = *w.TimeLine().At(0).picture;
     w.btnText->click();
