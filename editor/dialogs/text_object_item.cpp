@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -14,7 +15,7 @@ namespace qv::editor {
 TextObjectItem::TextObjectItem(QString text, const TextAttributes& attributes, QRectF box)
     : text_(std::move(text)), attributes_(attributes), size_(box.size()) {
     setPos(box.topLeft());
-    setFlags(ItemIsSelectable | ItemIsMovable);
+    setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
 }
 
@@ -70,11 +71,17 @@ qreal TextObjectItem::TextWidth() const {
     return QFontMetricsF(DrawingFont()).horizontalAdvance(text_);
 }
 
-TextLayer TextObjectItem::RenderLayer() const {
-    const int margin = kShadowRadius;
-    const int width = static_cast<int>(std::ceil(size_.width())) + 2 * margin;
-    const int height = static_cast<int>(std::ceil(size_.height())) + 2 * margin;
-    QImage coverage(width, height, QImage::Format_Alpha8);
+TextObjectItem::PlacedLayer TextObjectItem::RenderLayer() const {
+    const QRectF box = Box();
+    QRect area = box.toAlignedRect().adjusted(-kShadowRadius, -kShadowRadius, kShadowRadius,
+                                              kShadowRadius);
+    if (scene() != nullptr) area &= scene()->sceneRect().toAlignedRect();
+    PlacedLayer placed;
+    placed.left = area.left();
+    placed.top = area.top();
+    if (area.isEmpty()) return placed;
+
+    QImage coverage(area.size(), QImage::Format_Alpha8);
     coverage.fill(0);
     {
         QPainter painter(&coverage);
@@ -82,17 +89,25 @@ TextLayer TextObjectItem::RenderLayer() const {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setFont(DrawingFont());
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(margin, margin, size_.width(), size_.height()),
+        painter.drawText(box.translated(-area.topLeft()),
                          Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, text_);
     }
     CoverageMask mask;
-    mask.width = width;
-    mask.height = height;
-    mask.alpha.resize(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&mask.alpha[size_t(y) * size_t(width)], coverage.constScanLine(y), size_t(width));
-    return ComposeTextLayer(mask, attributes_.colour, attributes_.transparency,
-                            attributes_.softShadow);
+    mask.width = area.width();
+    mask.height = area.height();
+    mask.alpha.resize(size_t(mask.width) * size_t(mask.height));
+    for (int y = 0; y < mask.height; ++y)
+        std::memcpy(&mask.alpha[size_t(y) * size_t(mask.width)], coverage.constScanLine(y),
+                    size_t(mask.width));
+    placed.layer = ComposeTextLayer(mask, attributes_.colour, attributes_.transparency,
+                                    attributes_.softShadow);
+    return placed;
+}
+
+QVariant TextObjectItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+    // A move changes which part of the box lies inside the picture.
+    if (change == ItemPositionHasChanged || change == ItemSceneHasChanged) layerImage_ = QImage();
+    return QGraphicsItem::itemChange(change, value);
 }
 
 QRectF TextObjectItem::boundingRect() const {
@@ -119,16 +134,18 @@ int TextObjectItem::GripAt(QPointF local) const {
 
 void TextObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (layerImage_.isNull()) {
-        const TextLayer layer = RenderLayer();
+        const PlacedLayer placed = RenderLayer();
+        const TextLayer& layer = placed.layer;
         // Blue, green, red, alpha bytes are QImage's ARGB32 on little-endian
         // machines, which is all we build for.
         layerImage_ = QImage(layer.width, layer.height, QImage::Format_ARGB32);
         for (int y = 0; y < layer.height; ++y)
             std::memcpy(layerImage_.scanLine(y), &layer.bgra[size_t(y) * size_t(layer.width) * 4],
                         size_t(layer.width) * 4);
+        layerOffset_ = QPointF(placed.left, placed.top) - pos();
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QPointF(-kShadowRadius, -kShadowRadius), layerImage_);
+    if (!layerImage_.isNull()) painter->drawImage(layerOffset_, layerImage_);
     if (!isSelected()) return;
     const qreal line = gripSize_ / 6;
     painter->setPen(QPen(QColor(0, 0, 128), line, Qt::DashLine));

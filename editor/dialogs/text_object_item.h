@@ -36,9 +36,15 @@ public:
     // The width the text takes in its font, in picture pixels.
     qreal TextWidth() const;
 
-    // The object's layer; its top left corner lies kShadowRadius pixels
-    // above and left of the box.
-    TextLayer RenderLayer() const;
+    // The object's layer and where its top left corner lies in the picture.
+    // It covers the box with kShadowRadius pixels around it, cut to the
+    // picture (the scene) so a huge box never asks for more than the picture.
+    struct PlacedLayer {
+        TextLayer layer;
+        int left = 0;
+        int top = 0;
+    };
+    PlacedLayer RenderLayer() const;
 
     // Grip size in scene pixels, so grips stay the same size on screen.
     void SetGripSize(qreal size);
@@ -52,6 +58,7 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
     // Grip index 0..7 (clockwise from the top left) at a local point, or -1.
@@ -67,6 +74,7 @@ private:
     QRectF dragStartBox_;
     QPointF dragStartScene_;
     mutable QImage layerImage_;  // the rendered layer, dropped on every change
+    mutable QPointF layerOffset_;  // its top left corner in item coordinates
 };
 
 }  // namespace qv::editor

@@ -143,10 +143,8 @@ void TextImageView::RemoveAll() {
 void TextImageView::MergeObjects() {
     EndEdit(true);
     for (TextObjectItem* object : Objects()) {
-        const QRectF box = object->Box();
-        BlendLayer(picture_, object->RenderLayer(),
-                   static_cast<int>(std::lround(box.left())) - kShadowRadius,
-                   static_cast<int>(std::lround(box.top())) - kShadowRadius);
+        const TextObjectItem::PlacedLayer placed = object->RenderLayer();
+        BlendLayer(picture_, placed.layer, placed.left, placed.top);
     }
     RemoveAll();
     SetPicture(imaging::Picture(picture_));

@@ -211,6 +211,24 @@ TEST_F(TextFormTest, InPlaceEditingKeepsWithEnterAndUndoesWithEsc) {
     EXPECT_TRUE(form.isVisible());
 }
 
+TEST_F(TextFormTest, ABoxLargerThanThePictureRendersOnlyThePictureArea) {
+    FakeWorkingPicture narrow(Gradient(40, 1000));
+    form.SetWorkingPicture(&narrow);
+    Open();
+    form.se_FontHeight->setValue(50);
+    TextObjectItem* object = Objects()[0];
+    EXPECT_EQ(object->Box(), QRectF(5, 5, 3250, 500));
+    const TextObjectItem::PlacedLayer placed = object->RenderLayer();
+    EXPECT_EQ(placed.left, 2);
+    EXPECT_EQ(placed.top, 2);
+    EXPECT_EQ(placed.layer.width, 38);
+    EXPECT_EQ(placed.layer.height, 506);
+    form.bt_AcceptTextClick();
+    EXPECT_EQ(narrow.written, 1);
+    // Centred in its 3250-pixel box, the text lies right of this picture.
+    EXPECT_EQ(narrow.entry, Gradient(40, 1000));
+}
+
 // A left-button drag on the view's viewport between two picture points.
 void Drag(TextImageView& view, QPointF from, QPointF to) {
     QWidget* viewport = view.viewport();
