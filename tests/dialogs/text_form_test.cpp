@@ -2,12 +2,15 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLineEdit>
+#include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
 #include "editor/dialogs/colour_box.h"
+#include "editor/help_view.h"
 #include "editor/dialogs/text_object_item.h"
 #include "editor/dialogs/text_unit.h"
 #include "editor/dialogs/text_view.h"
@@ -52,6 +55,33 @@ TEST_F(TextFormTest, OpeningGivesOneSelectedDefaultObject) {
     // The view works on a copy: nothing is written until Accept.
     EXPECT_EQ(form.TextImage->Picture(), picture);
     EXPECT_EQ(working.replaced + working.written, 0);
+}
+
+TEST_F(TextFormTest, HelpPanelFollowsThePointer) {
+    Open();
+    const auto shown = [&] { return form.HelpView->toPlainText().split('\n').first(); };
+    EXPECT_EQ(shown(), QString::fromUtf8("Окно \"Добавить текст к изображению\"."));
+    const struct {
+        QWidget* widget;
+        QEvent::Type type;
+        const char* title;
+    } steps[] = {
+        {form.bt_AddNewText, QEvent::Enter, "New"},
+        {form.bt_AddNewText, QEvent::Leave, "Window \"Add text to the image\". "},
+        {form.bt_DeleteObject, QEvent::Enter, "Remove"},
+        {form.TextImage, QEvent::Enter, "Edit Text"},
+        {form.TextImage, QEvent::Leave, "Window \"Add text to the image\". "},
+    };
+    for (const auto& step : steps) {
+        if (step.type == QEvent::Enter) {
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QApplication::sendEvent(step.widget, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(step.widget, &leave);
+        }
+        EXPECT_EQ(shown(), step.title);
+    }
 }
 
 TEST_F(TextFormTest, ControlsApplyToTheSelectedObjects) {
