@@ -1,6 +1,7 @@
 #include "editor/form_run_window.h"
 
 #include <QCheckBox>
+#include <QScreen>
 #include <QSpinBox>
 
 #include "editor/picture_view_widget.h"
@@ -35,6 +36,8 @@ void FormRunWindow::EnterRunState() {
     form_.setMinimumSize(0, 0);
     form_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     form_.setWindowFlag(Qt::FramelessWindowHint, true);
+    // The whole work area at once, also where no window manager maximises.
+    if (const QScreen* screen = form_.screen()) form_.setGeometry(screen->availableGeometry());
     form_.showMaximized();
     form_.PictureView4->setGeometry(form_.rect());
     form_.PictureView4->setFocus();

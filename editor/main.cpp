@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
     qv::editor::TSlideshowForm form(qv::editor::FormServices{
         host, dialogs, output, &aboutBox, arguments, self, folder, &textForm, &colorForm, &fullScreenForm});
     form.show();
-    qv::editor::InstallStartupHooks(form, *form.PageControl1, aboutBox,
-                                    [&form](const std::vector<std::string>& paths) { form.AddDroppedFiles(paths); });
+    qv::editor::InstallStartupHooks(
+        form, *form.PageControl1, aboutBox,
+        {[&form](const std::vector<std::string>& paths) { form.AddDroppedFiles(paths); },
+         [&form] { form.bt_RunSlideshowClick(); }});
     return app.exec();
 }

@@ -18,13 +18,15 @@ int EnvNumber(const char* name, int fallback) {
 
 }  // namespace
 
-void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox, DropFiles drop) {
-    if (const char* files = std::getenv("QUORVANE_SCREENSHOT_DROP"); files && *files && drop) {
+void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox, StartupActions actions) {
+    if (const char* files = std::getenv("QUORVANE_SCREENSHOT_DROP"); files && *files && actions.dropFiles) {
         std::vector<std::string> paths;
         for (const QString& path : QString::fromLocal8Bit(files).split(':', Qt::SkipEmptyParts))
             paths.push_back(path.toStdString());
-        QTimer::singleShot(0, &mainWindow, [drop, paths] { drop(paths); });
+        QTimer::singleShot(0, &mainWindow, [drop = actions.dropFiles, paths] { drop(paths); });
     }
+    // After the dropped files are in (the drop lets pending events run).
+    if (EnvNumber("QUORVANE_SCREENSHOT_RUN", 0) && actions.run) QTimer::singleShot(500, &mainWindow, actions.run);
     if (const char* report = std::getenv("QUORVANE_REPORT_SHOWN"); report && *report) {
         // Queued behind the show events of the first turn of the event loop.
         QTimer::singleShot(0, &mainWindow, [] {

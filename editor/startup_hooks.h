@@ -6,6 +6,7 @@
 //       QUORVANE_SCREENSHOT_WINDOW=about the About box instead;
 //   QUORVANE_SCREENSHOT_DROP=<file:file:...>  drop these files on the
 //       window at start (pictures in the strip for a screenshot);
+//   QUORVANE_SCREENSHOT_RUN=1  then start the slideshow run;
 //   QUORVANE_REPORT_SHOWN=1  print "shown" once the main window is shown,
 //       then quit (the start-up benchmark).
 #include <functional>
@@ -17,8 +18,13 @@ class QWidget;
 
 namespace qv::editor {
 
-using DropFiles = std::function<void(const std::vector<std::string>& paths)>;
+// What the hooks may do to the main window.
+struct StartupActions {
+    std::function<void(const std::vector<std::string>& paths)> dropFiles;
+    std::function<void()> run;
+};
 
-void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox, DropFiles drop = {});
+void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox,
+                         StartupActions actions = {});
 
 }  // namespace qv::editor
