@@ -1,7 +1,8 @@
 // Drawing layer figures at 1920 x 1080 and 3840 x 2160: plain frame copy, copy
-// through a region of a few thousand rectangles, building that region, and
-// full-frame halftone stretches. "x_copy" is the processor time in units of
-// one plain memcpy of the frame measured in the same run (shown with an "s").
+// through a region of a few thousand rectangles, building that region,
+// full-frame halftone stretches and the stretches of the transitions.
+// "x_copy" is the processor time in units of one plain memcpy of the frame
+// measured in the same run (shown with an "s").
 
 #include <benchmark/benchmark.h>
 
@@ -147,6 +148,49 @@ void BM_SelfStretch(benchmark::State& state) {
     Report(state, w, h);
 }
 
+// The stretches of the expanding, shrinking and squeezing transitions at the
+// middle of a transition, where their median frame lies: the whole picture
+// into about half the frame (both axes, one axis), a part magnified past the
+// frame's edges, four quarters each into a quarter of that size, and the
+// frame's own content squeezed to half its width.
+enum class EffectCase { BothHalf, BothThreeQuarters, WidthHalf, HeightHalf, Magnified, Quarters, SelfSqueeze };
+
+void BM_EffectStretch(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const auto which = static_cast<EffectCase>(state.range(2));
+    const Bitmap source = Noise(w, h, 5);
+    Bitmap frame = Noise(w, h, 6);
+    Canvas canvas(frame);
+    canvas.SetStretchMode(StretchMode::Halftone);
+    // Sizes one step past the exact halves, so that outputs take 2 or 3 taps.
+    const int pw = w * 520 / 1024, ph = h * 520 / 1024;
+    static const char* const kNames[] = {"both_half", "both_3/4", "width_half", "height_half",
+                                         "magnified", "quarters", "self_squeeze"};
+    state.SetLabel(kNames[state.range(2)]);
+    for (auto _ : state) {
+        switch (which) {
+            case EffectCase::BothHalf: canvas.Stretch((w - pw) / 2, (h - ph) / 2, pw, ph, source); break;
+            case EffectCase::BothThreeQuarters: canvas.Stretch(w / 8, h / 8, w * 3 / 4, h * 3 / 4, source); break;
+            case EffectCase::WidthHalf: canvas.Stretch(0, 0, pw, h, source); break;
+            case EffectCase::HeightHalf: canvas.Stretch(0, 0, w, ph, source); break;
+            case EffectCase::Magnified:
+                canvas.Stretch(pw - w, 0, 3 * w - 2 * pw, h, source, (w - pw) / 2, 0, pw, h);
+                break;
+            case EffectCase::Quarters: {
+                const int dx = pw / 2, dy = ph / 2, sx = w / 2, sy = h / 2;
+                canvas.Stretch(0, 0, dx, dy, source, 0, 0, sx, sy);
+                canvas.Stretch(w - dx, 0, dx, dy, source, sx, 0, sx, sy);
+                canvas.Stretch(0, h - dy, dx, dy, source, 0, sy, sx, sy);
+                canvas.Stretch(w - dx, h - dy, dx, dy, source, sx, sy, sx, sy);
+                break;
+            }
+            case EffectCase::SelfSqueeze: canvas.Stretch(w - pw, 0, pw, h, frame); break;
+        }
+        benchmark::ClobberMemory();
+    }
+    Report(state, w, h);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
@@ -158,6 +202,12 @@ void StretchSizes(benchmark::internal::Benchmark* b) {
     }
     b->ArgNames({"w", "h", "src_x2", "sse2"})->Unit(benchmark::kMillisecond);
 }
+void EffectSizes(benchmark::internal::Benchmark* b) {
+    for (int which = 0; which <= static_cast<int>(EffectCase::SelfSqueeze); ++which) {
+        b->Args({1920, 1080, which})->Args({3840, 2160, which});
+    }
+    b->ArgNames({"w", "h", "case"})->Unit(benchmark::kMillisecond);
+}
 void SelfSizes(benchmark::internal::Benchmark* b) {
     b->Args({1920, 1080, 0})->Args({1920, 1080, 1})->Args({3840, 2160, 0})->Args({3840, 2160, 1});
     b->ArgNames({"w", "h", "mirror"})->Unit(benchmark::kMillisecond);
@@ -168,6 +218,7 @@ BENCHMARK(BM_CopyThroughRegion)->Apply(Sizes);
 BENCHMARK(BM_BuildRegion)->Apply(Sizes);
 BENCHMARK(BM_Stretch)->Apply(StretchSizes);
 BENCHMARK(BM_SelfStretch)->Apply(SelfSizes);
+BENCHMARK(BM_EffectStretch)->Apply(EffectSizes);
 
 }  // namespace
 
