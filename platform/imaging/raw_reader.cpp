@@ -15,6 +15,10 @@ struct ImageFreer {
     void operator()(libraw_processed_image_t* image) const { LibRaw::dcraw_clear_mem(image); }
 };
 
+// LibRaw reports damaged data on standard error by default; a damaged file
+// is ours to report (as the placeholder), not the library's.
+void IgnoreDataError(void*, const char*, const int) {}
+
 void Check(int code, const char* step) {
     if (code != LIBRAW_SUCCESS) throw DecodeError(std::string("raw: ") + step + ": " + libraw_strerror(code));
 }
@@ -23,6 +27,7 @@ void Check(int code, const char* step) {
 
 void DecodeRaw(const Source& src, Pictures& out) {
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+    raw->set_dataerror_handler(IgnoreDataError, nullptr);
     raw->imgdata.params.use_camera_wb = 1;
     raw->imgdata.params.output_bps = 8;
     raw->imgdata.params.output_color = 1;  // sRGB
