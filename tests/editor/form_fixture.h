@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <memory>
 #include <optional>
@@ -15,12 +17,29 @@
 
 namespace qv::editor::test {
 
+// The application object lives until the end of the test program's run and
+// goes before the program's exit: Qt's own globals (the input devices that
+// key events register) are gone by the time static objects are destroyed.
+class AppEnvironment final : public ::testing::Environment {
+public:
+    QApplication& Get() {
+        static int argc = 1;
+        static char name[] = "test_editor_form";
+        static char* argv[] = {name, nullptr};
+        if (!app_) app_ = std::make_unique<QApplication>(argc, argv);
+        return *app_;
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_editor_form";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // gtest owns registered environments and tears them down after the tests.
+    static AppEnvironment* environment = static_cast<AppEnvironment*>(
+        ::testing::AddGlobalTestEnvironment(std::make_unique<AppEnvironment>().release()));
+    return environment->Get();
 }
 
 struct ScriptedDialogs : EditorDialogs {
