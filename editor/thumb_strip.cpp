@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <unordered_set>
@@ -241,6 +242,15 @@ void ThumbStrip::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_End: SelectAndReport(timeline_.Count() - 1); break;
         default: QAbstractScrollArea::keyPressEvent(event);
     }
+}
+
+void ThumbStrip::wheelEvent(QWheelEvent* event) {
+    // One row only: the wheel scrolls sideways.
+    const QPoint delta = event->angleDelta();
+    const int steps = (delta.y() != 0 ? delta.y() : delta.x()) / 120;
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() - steps * kPitch / 2);
+    event->accept();
 }
 
 void ThumbStrip::DragOverAt(QPoint point) {
