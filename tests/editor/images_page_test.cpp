@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -223,6 +226,32 @@ TEST_F(ImagesPage, DraggingMovesTheSelectedBlockAndRenumbers) {
     EXPECT_EQ(order(), "ACBDE");
     strip.DropAt(QPoint(2 * pitch + 10, 50));
     EXPECT_EQ(order(), "CABDE");
+}
+
+TEST_F(ImagesPage, TheStripSelectsAtMouseUp) {
+    Add({Picture("a.jpg", 4, 4), Picture("b.jpg", 5, 5), Picture("c.jpg", 6, 6)});
+    ThumbStrip& strip = *form.ThumbStrip1;
+    strip.horizontalScrollBar()->setValue(0);
+    auto mouse = [&](QEvent::Type type, int cell, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF at(cell * ThumbStrip::kPitch + 100, 100);
+        QMouseEvent event(type, at, strip.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+        QApplication::sendEvent(strip.viewport(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, 0);
+    EXPECT_EQ(line.Current(), 2) << "a press alone selects nothing";
+    mouse(QEvent::MouseButtonRelease, 0);
+    EXPECT_EQ(line.Current(), 0);
+    EXPECT_EQ(form.Picture(), *line.At(0).picture);
+    mouse(QEvent::MouseButtonPress, 2, Qt::ControlModifier);
+    mouse(QEvent::MouseButtonRelease, 2, Qt::ControlModifier);
+    EXPECT_EQ(line.Selected(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(line.Current(), 2);
+    EXPECT_EQ(form.Picture(), *line.At(2).picture);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(&strip, &left);
+    EXPECT_EQ(line.Selected(), std::vector<int>{1});
+    EXPECT_EQ(form.Picture(), *line.At(1).picture);
 }
 
 TEST_F(ImagesPage, StripCachesOneThumbnailPerEntryAndDropsStaleOnes) {
