@@ -284,7 +284,13 @@ void ThumbStrip::dragMoveEvent(QDragMoveEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    DragOverAt(event->position().toPoint());
+    // Near an edge the strip scrolls, so an entry can travel the whole row.
+    constexpr int kEdge = 24;
+    const QPoint at = event->position().toPoint();
+    QScrollBar* bar = horizontalScrollBar();
+    if (at.x() < kEdge) bar->setValue(bar->value() - kPitch / 4);
+    else if (at.x() > viewport()->width() - kEdge) bar->setValue(bar->value() + kPitch / 4);
+    DragOverAt(at);
 }
 
 void ThumbStrip::dragLeaveEvent(QDragLeaveEvent*) {
