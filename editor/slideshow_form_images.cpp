@@ -6,13 +6,13 @@
 #include <QTabWidget>
 
 #include "common/paths.h"
+#include "editor/document/timeline_files.h"
 #include "editor/dialogs/common_color_unit.h"
 #include "editor/dialogs/full_screen_unit.h"
 #include "editor/dialogs/text_unit.h"
 #include "editor/form_dialogs.h"
 #include "editor/slideshow_unit.h"
 #include "editor/thumb_strip.h"
-#include "platform/imaging/loader.h"
 #include "platform/imaging/operations.h"
 
 namespace qv::editor {
@@ -51,11 +51,7 @@ void TSlideshowForm::TimelineChanged() { ThumbStrip1->TimelineChanged(); }
 // Every page or frame of the file becomes an entry named after the file, so
 // the names list stays one name per entry.
 void TSlideshowForm::AppendPictureFile(const std::string& path, std::vector<std::string>& names) {
-    std::vector<imaging::LoadedPicture> pictures = imaging::LoadPictures(path);
-    for (imaging::LoadedPicture& loaded : pictures) {
-        timeline_.Append(std::move(loaded));
-        names.push_back(BareFileName(path));
-    }
+    document::AppendPictureFile(timeline_, path, names);
     TimelineChanged();
 }
 

@@ -14,14 +14,13 @@
 #include "common/file_services.h"
 #include "common/package.h"
 #include "common/paths.h"
+#include "common/safe_write.h"
 #include "common/work_folders.h"
-#include "editor/core/package_file.h"
 #include "editor/document/playlist.h"
+#include "editor/document/timeline_files.h"
 #include "editor/form_dialogs.h"
 #include "editor/slideshow_unit.h"
 #include "editor/thumb_strip.h"
-#include "platform/imaging/jpeg_writer.h"
-#include "platform/imaging/loader.h"
 
 namespace qv::editor {
 namespace {
@@ -173,10 +172,7 @@ PlaybackPreferences TSlideshowForm::CurrentPreferences() const {
 void TSlideshowForm::WritePackageTo(const std::string& path) {
     PackageContent content;
     content.pictureCount = timeline_.Count();
-    content.writePicture = [this](int n, const std::string& file) {
-        const document::Entry& entry = timeline_.At(n - 1);
-        imaging::WriteJpeg(*entry.picture, entry.params, file);
-    };
+    content.writePicture = document::TimelinePictureWriter(timeline_);
     content.songs = PlayListPaths();
     content.effectLines = effects_.Chosen();
     content.preferences = CurrentPreferences();
@@ -188,7 +184,7 @@ void TSlideshowForm::WritePackageTo(const std::string& path) {
     };
     DeleteFolderHooks hooks;
     hooks.report = [this](const std::string& message) { host_.ShowMessage(message); };
-    WritePackageSafely(path, [&](const std::string& partial) {
+    WriteFileSafely(path, [&](const std::string& partial) {
         WritePackage(content, WorkFolder(), partial, progress, hooks);
     });
 }

@@ -67,6 +67,20 @@ with tempfile.TemporaryDirectory() as d:
     check(got == expected, "show:\n" + got)
     check(os.listdir(env_root) == [], "show leaves no temporary folder behind")
 
+    # create: pictures through the loader, preferences and effects from options
+    red = os.path.join(d, "red.png")
+    subprocess.run(["convert", "-size", "16x8", "xc:red", red], check=True)
+    made = os.path.join(d, "made.qv2")
+    run("create", made, "--view", "7", "--duration", "300", "--background", "0000FF", "--random",
+        "--volume", "50", "--effects", "5,212", red, red)
+    got = run("show", made)
+    check(got == "pictures: 2\neffect: 5. Wipe Left to Right\neffect: 212. 5 Pointed Star Wipe In and Out\n"
+          "view time: 7\nduration: 300\nbackground: 16711680\nrandom effect: 1\nreplay: 0\nvolume: 50\n",
+          "create:\n" + got)
+    run("create", os.path.join(d, "bad.qv2"), "--view", "1", red, ok=False)
+    run("create", os.path.join(d, "bad.qv2"), cpath, ok=False)
+    check(not os.path.exists(os.path.join(d, "bad.qv2")), "a failed create leaves no file")
+
     run("list", os.path.join(d, "missing.qvt"), ok=False)
     open(os.path.join(d, "bad.qvt"), "wb").write(container([(b"../x", b"evil")]))
     run("unpack", os.path.join(d, "bad.qvt"), out, ok=False)

@@ -25,6 +25,7 @@ void List(const Args& args);
 void Show(const Args& args);
 void Songs(const Args& args);
 void Export(const Args& args);
+void Create(const Args& args);
 void Probe(const Args& args);
 
 }  // namespace qv::tool

@@ -18,6 +18,10 @@ const Command kCommands[] = {
     {"show", "qvtool show PACKAGE", Show},
     {"songs", "qvtool songs FILE...", Songs},
     {"export", "qvtool export PACKAGE OUT", Export},
+    {"create",
+     "qvtool create OUT.qv2 [--view S] [--duration MS] [--background RRGGBB] [--random] [--replay] "
+     "[--volume V] [--effects N,N,...] PICTURE... [--songs SONG...]",
+     Create},
     {"probe", "qvtool probe [--jpeg-params] FILE...", Probe},
 };
 

@@ -1,4 +1,4 @@
-#include "editor/core/package_file.h"
+#include "common/safe_write.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace qv::editor {
+namespace qv {
 namespace {
 
 mode_t CurrentUmask() {
@@ -21,7 +21,7 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-void WritePackageSafely(const std::string& target, const std::function<void(const std::string&)>& write) {
+void WriteFileSafely(const std::string& target, const std::function<void(const std::string&)>& write) {
     std::string pattern = target + ".partXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -41,4 +41,4 @@ void WritePackageSafely(const std::string& target, const std::function<void(cons
     }
 }
 
-}  // namespace qv::editor
+}  // namespace qv

@@ -1,16 +1,16 @@
 #pragma once
-// Writing a package without risking the file it replaces: the package is
-// written to a new file beside the target and renamed over it only when
+// Writing a file without risking the one it replaces: the new content is
+// written to a fresh file beside the target and renamed over it only when
 // complete. A failure removes the partial file and leaves the target as it
 // was.
 #include <functional>
 #include <string>
 
-namespace qv::editor {
+namespace qv {
 
 // Calls `write` with the path of a fresh temporary file in the target's
 // folder, then renames that file to `target`. The result gets the usual
 // permissions of a new file (0666 less the umask).
-void WritePackageSafely(const std::string& target, const std::function<void(const std::string&)>& write);
+void WriteFileSafely(const std::string& target, const std::function<void(const std::string&)>& write);
 
-}  // namespace qv::editor
+}  // namespace qv
