@@ -65,7 +65,8 @@ public:
     //   position u = (k + 0.5) * n / m - 0.5 and interpolates linearly; m < n
     //   averages [k * n / m, (k + 1) * n / m) weighted by coverage. Each pass
     //   rounds halves up and clamps to 0..255. Weights are fixed point (14
-    //   bits), so a result may differ by 1 from exact rational arithmetic.
+    //   bits; vertical blends of 2 to 4 rows keep 8 fractional bits per
+    //   product), so a result may differ by 1 from exact rational arithmetic.
     // - The destination is clipped like Copy; the source may be this canvas's
     //   own bitmap (read completely before writing).
     void Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int sx, int sy, int sw,
