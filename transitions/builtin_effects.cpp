@@ -209,14 +209,28 @@ constexpr CentreRow kCentres[] = {
     {true, true},    // 30 Expand In to Center
 };
 
+// The next picture everywhere outside the rectangle (x, y, w, h), which the
+// caller then covers completely: the same frame as drawing the whole next
+// picture first, without writing the middle twice.
+void DrawNextAround(BuiltinFrame& f, int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) {
+        DrawWhole(f.frame, f.next);
+        return;
+    }
+    f.canvas.Copy(0, 0, f.next, 0, 0, f.width, y);                          // above
+    f.canvas.Copy(0, y + h, f.next, 0, y + h, f.width, f.height - y - h);  // below
+    f.canvas.Copy(0, y, f.next, 0, y, x, h);                                // left
+    f.canvas.Copy(x + w, y, f.next, x + w, y, f.width - x - w, h);          // right
+}
+
 void Centre(const CentreRow& row, BuiltinFrame& f, int32_t s) {
     const gdi::Bitmap& over = row.inward ? f.previous : f.next;
-    if (row.inward) DrawWhole(f.frame, f.next);
-    else if (s == 0) DrawWhole(f.frame, f.previous);
     const int d = row.inward ? 1024 - s : s;
     const int cw = f.width / 2, ch = f.height / 2;
     const int x = cw - ((d * cw) >> 10), y = ch - ((d * ch) >> 10);
     const int w = (d * f.width) >> 10, h = (d * f.height) >> 10;
+    if (row.inward) DrawNextAround(f, x, y, w, h);
+    else if (s == 0) DrawWhole(f.frame, f.previous);
     if (row.stretch) {
         if (w != 0 && h != 0) f.canvas.Stretch(x, y, w, h, over);
     } else {
