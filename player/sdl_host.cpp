@@ -21,12 +21,13 @@ bool HeadlessVideo() {
 
 }  // namespace
 
-class SdlHost::SdlTimer final : public host::BasicTimer<SdlTimer> {
+class SdlHost::SdlTimer final : public host::BasicTimer {
 public:
-    explicit SdlTimer(SdlHost& host) : BasicTimer(host.timers_) {}
+    explicit SdlTimer(SdlHost& host) : registration_(host.timers_, this) {}
+    void Detach() { registration_.Detach(); }
 
     // A new interval or switching on starts the count from now.
-    void Restart() { due_ = SDL_GetTicks() + Interval(); }
+    void Restart() override { due_ = SDL_GetTicks() + Interval(); }
 
     // Fires when due; the next count starts now (missed ticks are not made up).
     void FireIfDue(uint32_t now) {
@@ -42,6 +43,7 @@ public:
     }
 
 private:
+    host::TimerRegistration<SdlTimer> registration_;
     uint32_t due_ = 0;
 };
 

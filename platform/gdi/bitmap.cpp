@@ -35,10 +35,11 @@ void Bitmap::Resize(int width, int height) {
     }
     const int stride = (width * kBytesPerPixel + 3) & ~3;
     const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-    if (bytes == data_.size()) {
-        std::memset(data_.data(), 0, bytes);
+    const std::size_t allocated = bytes == 0 ? 0 : bytes + kTailSlack;
+    if (allocated == data_.size()) {
+        std::memset(data_.data(), 0, allocated);
     } else {
-        std::vector<std::uint8_t> fresh(bytes);  // zeroed
+        std::vector<std::uint8_t> fresh(allocated);  // zeroed
         data_.swap(fresh);
     }
     width_ = width;

@@ -20,6 +20,9 @@ public:
     static constexpr int kBytesPerPixel = 3;
     // Largest width or height accepted; beyond it Resize throws.
     static constexpr int kMaxSide = 1 << 15;
+    // Zero bytes kept after the last row, so that a vector load of the last
+    // pixels (up to 32 bytes wide) stays inside the allocation.
+    static constexpr std::size_t kTailSlack = 32;
 
     Bitmap() = default;  // 0 x 0
     // All pixels zero (black). Throws std::invalid_argument on a negative or
@@ -46,7 +49,7 @@ public:
     // The whole pixel memory: Height() * Stride() bytes (nullptr when empty).
     std::uint8_t* Data() { return data_.empty() ? nullptr : data_.data(); }
     const std::uint8_t* Data() const { return data_.empty() ? nullptr : data_.data(); }
-    std::size_t SizeBytes() const { return data_.size(); }
+    std::size_t SizeBytes() const { return static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_); }
 
     // Sets the size; afterwards every pixel (and the row padding) is zero,
     // also when the size does not change. Invalidates row pointers.

@@ -12,9 +12,9 @@
 
 namespace qv::gdi::detail {
 
-// Bytes after a row's last pixel that the passes may read (a 16-byte load at
-// the last pixel).
-constexpr std::size_t kReadSlack = 13;
+// Bytes after a row's last pixel that the passes may read: a whole 16-byte
+// load beyond it, whatever pixel of the row a load starts at.
+constexpr std::size_t kReadSlack = 16;
 
 // Rows of 24-bit pixels at a fixed stride. Reading kReadSlack bytes past the
 // last pixel of a row must stay inside memory: rows other than the last run

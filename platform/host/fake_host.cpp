@@ -6,10 +6,10 @@
 
 namespace qv::host {
 
-class FakeHost::FakeTimer : public BasicTimer<FakeTimer> {
+class FakeHost::FakeTimer : public BasicTimer {
 public:
-    explicit FakeTimer(FakeHost& host) : BasicTimer(host.timers_) {}
-    void Restart() { elapsed_ = 0; }
+    explicit FakeTimer(FakeHost& host) : registration_(host.timers_, this) {}
+    void Detach() { registration_.Detach(); }
     // One millisecond passed; true when the timer falls due now.
     bool Count() {
         if (!Enabled() || Interval() == 0) return false;
@@ -18,7 +18,11 @@ public:
         return true;
     }
 
+protected:
+    void Restart() override { elapsed_ = 0; }
+
 private:
+    TimerRegistration<FakeTimer> registration_;
     uint32_t elapsed_ = 0;
 };
 

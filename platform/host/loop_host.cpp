@@ -8,13 +8,15 @@
 
 namespace qv::host {
 
-class LoopHost::LoopTimer : public BasicTimer<LoopTimer> {
+class LoopHost::LoopTimer : public BasicTimer {
 public:
-    explicit LoopTimer(LoopHost& host) : BasicTimer(host.timers_) {}
-    void Restart() { due_ = Clock::now() + std::chrono::milliseconds(Interval()); }
+    explicit LoopTimer(LoopHost& host) : registration_(host.timers_, this) {}
+    void Detach() { registration_.Detach(); }
     Clock::time_point Due() const { return due_; }
+    void Restart() override { due_ = Clock::now() + std::chrono::milliseconds(Interval()); }
 
 private:
+    TimerRegistration<LoopTimer> registration_;
     Clock::time_point due_{};
 };
 
