@@ -209,18 +209,30 @@ constexpr CentreRow kCentres[] = {
     {true, true},    // 30 Expand In to Center
 };
 
-// The next picture everywhere outside the rectangle (x, y, w, h), which the
-// caller then covers completely: the same frame as drawing the whole next
-// picture first, without writing the middle twice.
+// The next picture within `area` outside `inner` (which lies inside it).
+void CopyNextAround(BuiltinFrame& f, const gdi::Rect& area, const gdi::Rect& inner) {
+    auto copy = [&](int l, int t, int r, int b) { f.canvas.Copy(l, t, f.next, l, t, r - l, b - t); };
+    copy(area.left, area.top, area.right, inner.top);       // above
+    copy(area.left, inner.bottom, area.right, area.bottom);  // below
+    copy(area.left, inner.top, inner.left, inner.bottom);    // left
+    copy(inner.right, inner.top, area.right, inner.bottom);  // right
+}
+
+// The frame as if the whole next picture were drawn and the rectangle
+// (x, y, w, h) then covered completely by the caller. Outside the rectangle
+// the previous tick drew, the frame already holds the next picture, so only
+// the ring between the two is copied.
 void DrawNextAround(BuiltinFrame& f, int x, int y, int w, int h) {
-    if (w <= 0 || h <= 0) {
-        DrawWhole(f.frame, f.next);
-        return;
+    const gdi::Rect now = w > 0 && h > 0 ? gdi::Rect{x, y, x + w, y + h} : gdi::Rect{x, y, x, y};
+    const gdi::Rect& before = f.centre;
+    const bool inside = !before.IsEmpty() && now.left >= before.left && now.top >= before.top &&
+                        now.right <= before.right && now.bottom <= before.bottom;
+    if (inside) {
+        CopyNextAround(f, before, now);
+    } else {
+        CopyNextAround(f, gdi::Rect{0, 0, f.width, f.height}, now);
     }
-    f.canvas.Copy(0, 0, f.next, 0, 0, f.width, y);                          // above
-    f.canvas.Copy(0, y + h, f.next, 0, y + h, f.width, f.height - y - h);  // below
-    f.canvas.Copy(0, y, f.next, 0, y, x, h);                                // left
-    f.canvas.Copy(x + w, y, f.next, x + w, y, f.width - x - w, h);          // right
+    f.centre = now.IsEmpty() ? gdi::Rect{0, 0, 0, 0} : now;
 }
 
 void Centre(const CentreRow& row, BuiltinFrame& f, int32_t s) {

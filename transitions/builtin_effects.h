@@ -23,6 +23,10 @@ struct BuiltinFrame {
     int width;
     int height;
     int32_t& placed;
+    // Where the centre effects drew the shrinking picture on the previous
+    // tick (empty before the first): outside it the frame already holds the
+    // next picture.
+    gdi::Rect& centre;
     gdi::Color background;
     RandomGenerator& random;
 };

@@ -47,6 +47,7 @@ void TTransitionEffects::BeginTransition(bool updateOnStop) {
     Running = true;
     Step = 0;
     Placed = 0;
+    centre_ = gdi::Rect{};
     // All three pictures must have the frame size: a transition without a
     // matching capture of the previous appearance does not run.
     auto fits = [&](const gdi::Bitmap& b) {
@@ -105,7 +106,7 @@ void TTransitionEffects::Dispatch() {
     if (Effect >= 1 && Effect <= 30) {
         BuiltinFrame f{PreviousPicture, NextPicture, Frame, canvas_,
                        PreviousRows,    NextRows,    FrameRows, static_cast<int>(Width),
-                       static_cast<int>(Height), Placed, Owner->BackgroundColor(), random_};
+                       static_cast<int>(Height), Placed, centre_, Owner->BackgroundColor(), random_};
         DrawBuiltinEffect(Effect, f, Step);
         return;
     }

@@ -85,6 +85,7 @@ private:
     host::Host& host_;
     RandomGenerator& random_;
     gdi::Canvas canvas_{Frame};
+    gdi::Rect centre_{};  // see BuiltinFrame::centre
 };
 
 // Progress percent of a step: Round(step / 1024 * 100), halves to even.
