@@ -18,7 +18,7 @@ namespace {
 constexpr size_t kBufferSize = 64 * 1024;
 
 class Deflater {
-public:
+  public:
     Deflater() {
         if (deflateInit2(&zs_, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             throw std::runtime_error("Cannot start the zlib compressor");
@@ -29,7 +29,7 @@ public:
     z_stream* operator->() { return &zs_; }
     z_stream* get() { return &zs_; }
 
-private:
+  private:
     z_stream zs_{};
 };
 

@@ -17,9 +17,10 @@ namespace {
 constexpr size_t kBufferSize = 64 * 1024;
 
 class Inflater {
-public:
+  public:
     Inflater() {
-        if (inflateInit(&zs_) != Z_OK) throw std::runtime_error("Cannot start the zlib decompressor");
+        if (inflateInit(&zs_) != Z_OK)
+            throw std::runtime_error("Cannot start the zlib decompressor");
     }
     ~Inflater() { inflateEnd(&zs_); }
     Inflater(const Inflater&) = delete;
@@ -27,7 +28,7 @@ public:
     z_stream* operator->() { return &zs_; }
     z_stream* get() { return &zs_; }
 
-private:
+  private:
     z_stream zs_{};
 };
 
@@ -47,14 +48,14 @@ std::string Printable(const std::string& name) {
 }
 
 bool IsBareName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 // Walks a container entry by entry through one 64 KiB read buffer; the
 // bytes after each zlib stream stay in the buffer for the next entry.
 class ContainerReader {
-public:
+  public:
     explicit ContainerReader(const std::string& path)
         : path_(path), file_(FileHandle::OpenRead(path)), buf_(kBufferSize) {}
 
@@ -65,7 +66,8 @@ public:
         uint32_t length = ReadU32("the name length of " + where);
         if (length == 0 || length > kMaxEntryName)
             throw std::runtime_error("Container \"" + path_ + "\" has an invalid name length (" +
-                                     std::to_string(static_cast<int32_t>(length)) + ") in " + where);
+                                     std::to_string(static_cast<int32_t>(length)) + ") in " +
+                                     where);
         ContainerEntry entry;
         entry.name.resize(length);
         ReadExact(entry.name.data(), length, "the name of " + where);
@@ -104,17 +106,19 @@ public:
             if (rc == Z_STREAM_END) break;
             if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_STREAM_ERROR)
                 throw std::runtime_error("Error: the data of the " + what + " is damaged");
-            if (rc == Z_MEM_ERROR) throw std::runtime_error("Out of memory while unpacking the " + what);
+            if (rc == Z_MEM_ERROR)
+                throw std::runtime_error("Out of memory while unpacking the " + what);
             if (rc == Z_BUF_ERROR && atEnd)
                 throw std::runtime_error("Stream read error: \"" + path_ +
                                          "\" ends in the middle of the " + what);
         }
         if (produced < entry.size)
-            throw std::runtime_error("Stream read error: the " + what + " ends before its declared size of " +
+            throw std::runtime_error("Stream read error: the " + what +
+                                     " ends before its declared size of " +
                                      std::to_string(entry.size) + " bytes");
     }
 
-private:
+  private:
     bool Fill() {
         pos_ = 0;
         avail_ = file_.ReadSome(buf_.data(), buf_.size(), path_);
@@ -125,7 +129,8 @@ private:
         auto* p = static_cast<uint8_t*>(data);
         while (n > 0) {
             if (avail_ == 0 && !Fill())
-                throw std::runtime_error("Stream read error: \"" + path_ + "\" ends before " + what);
+                throw std::runtime_error("Stream read error: \"" + path_ + "\" ends before " +
+                                         what);
             size_t take = std::min(n, avail_);
             std::copy_n(buf_.data() + pos_, take, p);
             p += take;
@@ -158,7 +163,8 @@ void UnpackFiles(const std::string& containerPath, const std::string& destFolder
         ContainerEntry entry = reader.ReadEntryHeader(i);
         const std::string target = dest + entry.name;
         FileHandle out = FileHandle::Create(target);
-        reader.Inflate(entry, [&](const uint8_t* data, size_t n) { out.WriteAll(data, n, target); });
+        reader.Inflate(entry,
+                       [&](const uint8_t* data, size_t n) { out.WriteAll(data, n, target); });
         out.Close(target);
     }
 }

@@ -57,8 +57,12 @@ void PreadExact(int fd, void* data, size_t n, uint64_t offset, const std::string
     }
 }
 
-uint64_t GetU64(const uint8_t* p) { return GetU32(p) | uint64_t{GetU32(p + 4)} << 32; }
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint64_t GetU64(const uint8_t* p) {
+    return GetU32(p) | uint64_t{GetU32(p + 4)} << 32;
+}
+uint16_t GetU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 }  // namespace
 
@@ -98,7 +102,8 @@ PayloadLayout LocatePayload(const std::string& path, uint64_t stubLength) {
     layout.packageOffset = stubLength + 4;
     layout.packageSize = GetU32(field);
     const uint64_t playerField = layout.packageOffset + layout.packageSize;
-    if (fileSize < playerField + 4) throw std::runtime_error(damaged + "the slideshow is cut short");
+    if (fileSize < playerField + 4)
+        throw std::runtime_error(damaged + "the slideshow is cut short");
     PreadExact(in.Get(), field, 4, playerField, path);
     layout.playerOffset = playerField + 4;
     layout.playerSize = GetU32(field);
@@ -121,12 +126,14 @@ uint64_t ElfImageLength(const std::string& path) {
     std::vector<uint8_t> ph(phentsize < 56 ? 56 : phentsize);
     for (uint16_t i = 0; i < phnum; ++i) {
         PreadExact(in.Get(), ph.data(), 56, phoff + uint64_t{i} * phentsize, path);
-        end = std::max(end, GetU64(ph.data() + 0x08) + GetU64(ph.data() + 0x20));  // p_offset + p_filesz
+        end = std::max(end,
+                       GetU64(ph.data() + 0x08) + GetU64(ph.data() + 0x20));  // p_offset + p_filesz
     }
     return end;
 }
 
-void ExtractBytes(const std::string& source, uint64_t from, uint64_t size, const std::string& target, int mode) {
+void ExtractBytes(const std::string& source, uint64_t from, uint64_t size,
+                  const std::string& target, int mode) {
     FileHandle in = FileHandle::OpenRead(source);
     FileHandle out = FileHandle::Create(target, mode);
     std::vector<uint8_t> buf(64 * 1024);

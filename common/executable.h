@@ -42,7 +42,7 @@ uint64_t ElfImageLength(const std::string& path);
 
 // Copies `size` bytes from offset `from` of one file into a new file
 // (replacing one of that name) with the given mode.
-void ExtractBytes(const std::string& source, uint64_t from, uint64_t size, const std::string& target,
-                  int mode);
+void ExtractBytes(const std::string& source, uint64_t from, uint64_t size,
+                  const std::string& target, int mode);
 
 }  // namespace qv

@@ -9,7 +9,7 @@ namespace qv {
 
 // Owns one POSIX file descriptor; closes it when destroyed.
 class FileHandle {
-public:
+  public:
     FileHandle() = default;
     explicit FileHandle(int fd) : fd_(fd) {}
     FileHandle(FileHandle&& other) noexcept : fd_(other.Release()) {}
@@ -35,7 +35,7 @@ public:
     // Closes and reports a failed close (lost write) as an error.
     void Close(const std::string& path);
 
-private:
+  private:
     int fd_ = -1;
 };
 

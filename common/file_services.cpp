@@ -42,7 +42,9 @@ std::vector<FolderEntry> ReadFolder(const std::string& folder) {
     return entries;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool ListingOrder(const std::string& a, const std::string& b) {
     size_t n = std::min(a.size(), b.size());
@@ -73,9 +75,11 @@ bool DeleteFolderTree(const std::string& folder, const DeleteFolderHooks& hooks)
 }
 
 bool ShellCopyFile(const std::string& source, const std::string& target) {
-    struct stat s {}, t {};
+    struct stat s {
+    }, t{};
     if (::stat(source.c_str(), &s) != 0 || S_ISDIR(s.st_mode)) return false;
-    if (::stat(target.c_str(), &t) == 0 && s.st_dev == t.st_dev && s.st_ino == t.st_ino) return true;
+    if (::stat(target.c_str(), &t) == 0 && s.st_dev == t.st_dev && s.st_ino == t.st_ino)
+        return true;
 
     // Copy into a fresh file beside the target, then rename it over the target.
     std::string temp = target + ".XXXXXX";
@@ -85,7 +89,8 @@ bool ShellCopyFile(const std::string& source, const std::string& target) {
     try {
         FileHandle in = FileHandle::OpenRead(source);
         std::vector<uint8_t> buf(64 * 1024);
-        while (size_t got = in.ReadSome(buf.data(), buf.size(), source)) out.WriteAll(buf.data(), got, temp);
+        while (size_t got = in.ReadSome(buf.data(), buf.size(), source))
+            out.WriteAll(buf.data(), got, temp);
         ::fchmod(out.Get(), s.st_mode & 0777);
         out.Close(temp);
     } catch (const std::exception&) {

@@ -16,7 +16,9 @@ void Report(const PackageProgress& progress, int position, const std::string& st
 
 }  // namespace
 
-std::string PictureFileName(int n) { return std::to_string(n) + "_Image.jpg"; }
+std::string PictureFileName(int n) {
+    return std::to_string(n) + "_Image.jpg";
+}
 
 void WritePackage(const PackageContent& content, const std::string& workFolder,
                   const std::string& packagePath, const PackageProgress& progress,

@@ -8,9 +8,8 @@
 namespace qv {
 
 std::vector<std::string> PreferenceLines(const PlaybackPreferences& p) {
-    return {std::to_string(p.viewTime),         std::to_string(p.duration),
-            std::to_string(p.background),       p.randomEffect ? "1" : "0",
-            p.replay ? "1" : "0",               std::to_string(p.volume)};
+    return {std::to_string(p.viewTime), std::to_string(p.duration), std::to_string(p.background),
+            p.randomEffect ? "1" : "0", p.replay ? "1" : "0",       std::to_string(p.volume)};
 }
 
 PlaybackPreferences ParsePreferenceLines(const std::vector<std::string>& lines) {

@@ -9,12 +9,12 @@
 namespace qv {
 
 struct PlaybackPreferences {
-    int32_t viewTime = 2;        // seconds a picture stays on screen, 2 to 100
-    int32_t duration = 1000;     // transition time in ms, 250 to 10000
-    int32_t background = 0;      // colour, red in the low byte, then green, blue
+    int32_t viewTime = 2;     // seconds a picture stays on screen, 2 to 100
+    int32_t duration = 1000;  // transition time in ms, 250 to 10000
+    int32_t background = 0;   // colour, red in the low byte, then green, blue
     bool randomEffect = false;
     bool replay = false;
-    int32_t volume = 20;         // volume bar position, 4 to 200
+    int32_t volume = 20;  // volume bar position, 4 to 200
 
     bool operator==(const PlaybackPreferences&) const = default;
 };

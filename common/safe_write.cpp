@@ -21,7 +21,8 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-void WriteFileSafely(const std::string& target, const std::function<void(const std::string&)>& write) {
+void WriteFileSafely(const std::string& target,
+                     const std::function<void(const std::string&)>& write) {
     std::string pattern = target + ".partXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -11,6 +11,7 @@ namespace qv {
 // Calls `write` with the path of a fresh temporary file in the target's
 // folder, then renames that file to `target`. The result gets the usual
 // permissions of a new file (0666 less the umask).
-void WriteFileSafely(const std::string& target, const std::function<void(const std::string&)>& write);
+void WriteFileSafely(const std::string& target,
+                     const std::function<void(const std::string&)>& write);
 
 }  // namespace qv

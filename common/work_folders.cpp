@@ -66,9 +66,13 @@ std::string WorkRoot() {
     return root + "/";
 }
 
-std::string EditorWorkFolder() { return WorkRoot() + "TempSlideshow/"; }
+std::string EditorWorkFolder() {
+    return WorkRoot() + "TempSlideshow/";
+}
 
-std::string PlayerWorkFolder() { return WorkRoot() + "Quorvane_Temp/"; }
+std::string PlayerWorkFolder() {
+    return WorkRoot() + "Quorvane_Temp/";
+}
 
 void EnsurePackageFolders(const std::string& workFolder) {
     EnsurePrivateFolder(workFolder);

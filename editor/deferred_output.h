@@ -6,7 +6,7 @@
 namespace qv::editor {
 
 class DeferredOutput final : public audio::Output {
-public:
+  public:
     explicit DeferredOutput(audio::Clock clock) : clock_(std::move(clock)) {}
     int Rate() const override { return Real().Rate(); }
     bool Silent() const override { return Real().Silent(); }
@@ -16,7 +16,7 @@ public:
     }
     void Update(audio::Voice& voice) override { Real().Update(voice); }
 
-private:
+  private:
     audio::Output& Real() const {
         if (!real_) real_ = audio::OpenOutput(clock_);
         return *real_;

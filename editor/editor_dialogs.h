@@ -21,7 +21,7 @@ struct FileDialogSetup {
 };
 
 class EditorDialogs {
-public:
+  public:
     virtual ~EditorDialogs() = default;
     // The colour dialog opened with the current colour (red in the low byte);
     // nothing when cancelled.

@@ -7,9 +7,11 @@ namespace qv::editor {
 // Pictures for the time line: the readable formats first, then every file,
 // then one filter per format.
 inline const FileDialogSetup kOpenPictureDialog1{
-    "Common Graphic Files (*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;"
+    "Common Graphic Files "
+    "(*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;"
     "*.wbmp;*.jp2;*.j2k;*.dcx;*.crw;*.psd;*.iev;*.lyr;*.all;*.avi;*.mpg;*.wmv)|"
-    "*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*.wbmp;*.jp2;*.j2k;*.dcx;"
+    "*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*.wbmp;*.jp2;*."
+    "j2k;*.dcx;"
     "*.crw;*.psd;*.iev;*.lyr;*.all;*.avi;*.mpg;*.wmv|"
     "All Files (*.*)|*.*|"
     "TIFF Bitmap (*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif)|*.tif;*.tiff;*.fax;*.g3n;*.g3f;*.xif|"
@@ -50,11 +52,11 @@ inline const FileDialogSetup kOpenShDialog{"Slideshow File (*.qv2)|*.qv2", "qv2"
 
 // Where to save the slideshow: asks before creating a new file, not before
 // replacing one.
-inline const FileDialogSetup kSaveShDialog{"Slideshow File (*.qv2)|*.qv2", "qv2", "Slideshow", false,
-                                           true};
+inline const FileDialogSetup kSaveShDialog{"Slideshow File (*.qv2)|*.qv2", "qv2", "Slideshow",
+                                           false, true};
 
 // Where to write the slideshow program.
-inline const FileDialogSetup kSaveExeDialog{"Executable Files (*.exe)|*.exe", "exe", "My Slideshow", false,
-                                            false};
+inline const FileDialogSetup kSaveExeDialog{"Executable Files (*.exe)|*.exe", "exe", "My Slideshow",
+                                            false, false};
 
 }  // namespace qv::editor

@@ -9,25 +9,37 @@
 
 namespace qv::editor {
 
-int FormRunWindow::PictureCount() const { return form_.TimeLine().Count(); }
+int FormRunWindow::PictureCount() const {
+    return form_.TimeLine().Count();
+}
 
 std::shared_ptr<const imaging::Picture> FormRunWindow::PictureAt(int index) const {
     return form_.TimeLine().At(index).picture;
 }
 
-int FormRunWindow::EffectEntryCount() const { return form_.Effects().ChosenCount(); }
+int FormRunWindow::EffectEntryCount() const {
+    return form_.Effects().ChosenCount();
+}
 
 std::string FormRunWindow::EffectEntry(int position) const {
     return form_.Effects().Chosen().at(static_cast<size_t>(position));
 }
 
-int FormRunWindow::ViewTimeSeconds() const { return form_.spnViewSlide->value(); }
+int FormRunWindow::ViewTimeSeconds() const {
+    return form_.spnViewSlide->value();
+}
 
-int FormRunWindow::DurationMs() const { return form_.spnDuration->value(); }
+int FormRunWindow::DurationMs() const {
+    return form_.spnDuration->value();
+}
 
-bool FormRunWindow::RandomEffectOn() const { return form_.CheckBox3->isChecked(); }
+bool FormRunWindow::RandomEffectOn() const {
+    return form_.CheckBox3->isChecked();
+}
 
-bool FormRunWindow::ReplayOn() const { return form_.CheckBox4->isChecked(); }
+bool FormRunWindow::ReplayOn() const {
+    return form_.CheckBox4->isChecked();
+}
 
 void FormRunWindow::EnterRunState() {
     saved_ = form_.geometry();

@@ -11,7 +11,7 @@ namespace qv::editor {
 class TSlideshowForm;
 
 class FormRunWindow final : public playback::RunWindow {
-public:
+  public:
     explicit FormRunWindow(TSlideshowForm& form) : form_(form) {}
 
     int PictureCount() const override;
@@ -29,7 +29,7 @@ public:
     bool InRunState() const { return running_; }
     const QRect& SavedBounds() const { return saved_; }
 
-private:
+  private:
     TSlideshowForm& form_;
     QRect saved_;
     bool running_ = false;

@@ -26,7 +26,7 @@ struct MusicWidgets {
 };
 
 class FormSongControls final : public playback::SongControls {
-public:
+  public:
     explicit FormSongControls(const MusicWidgets& widgets) : w_(widgets) {}
     int SongCount() const override;
     std::string SongPath(int index) const override;
@@ -43,7 +43,7 @@ public:
     bool ReplayOn() const override;
     int VolumePosition() const override;
 
-private:
+  private:
     MusicWidgets w_;
 };
 

@@ -19,10 +19,10 @@ namespace qv::editor {
 
 // A plain panel that paints the window gradient behind its children.
 class GradientPanel final : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

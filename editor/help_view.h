@@ -7,7 +7,7 @@
 namespace qv::editor {
 
 class HelpTextView final : public QTextEdit {
-public:
+  public:
     explicit HelpTextView(QWidget* parent);
     // Clears the view, adds the runs in order, lays out and repaints.
     void ShowText(const HelpText& text);

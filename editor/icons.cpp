@@ -155,13 +155,27 @@ QPixmap ToolBarGlyph(ToolGlyph glyph) {
             p.setBrush(Qt::white);
             p.drawPolygon(QPolygonF({QPointF(12, 8.5), QPointF(24, 16), QPointF(12, 23.5)}));
             break;
-        case ToolGlyph::kOpen: DrawFolder(p); break;
-        case ToolGlyph::kSave: DrawDisk(p); break;
-        case ToolGlyph::kCreateExe: DrawExe(p); break;
-        case ToolGlyph::kClearAll: DrawClear(p); break;
-        case ToolGlyph::kAbout: DrawLetterBadge(p, QColor(40, 110, 200), "i"); break;
-        case ToolGlyph::kHelp: DrawLetterBadge(p, QColor(230, 140, 30), "?"); break;
-        case ToolGlyph::kExit: DrawExit(p); break;
+        case ToolGlyph::kOpen:
+            DrawFolder(p);
+            break;
+        case ToolGlyph::kSave:
+            DrawDisk(p);
+            break;
+        case ToolGlyph::kCreateExe:
+            DrawExe(p);
+            break;
+        case ToolGlyph::kClearAll:
+            DrawClear(p);
+            break;
+        case ToolGlyph::kAbout:
+            DrawLetterBadge(p, QColor(40, 110, 200), "i");
+            break;
+        case ToolGlyph::kHelp:
+            DrawLetterBadge(p, QColor(230, 140, 30), "?");
+            break;
+        case ToolGlyph::kExit:
+            DrawExit(p);
+            break;
     }
     return pixmap;
 }

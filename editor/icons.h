@@ -5,7 +5,18 @@
 
 namespace qv::editor {
 
-enum class ToolGlyph { kAddImages, kAddSongs, kRun, kOpen, kSave, kCreateExe, kClearAll, kAbout, kHelp, kExit };
+enum class ToolGlyph {
+    kAddImages,
+    kAddSongs,
+    kRun,
+    kOpen,
+    kSave,
+    kCreateExe,
+    kClearAll,
+    kAbout,
+    kHelp,
+    kExit
+};
 
 // A 32 × 32 tool bar glyph.
 QPixmap ToolBarGlyph(ToolGlyph glyph);

@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
     const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
-    qv::editor::TSlideshowForm form(qv::editor::FormServices{
-        host, dialogs, output, &aboutBox, arguments, self, folder, &textForm, &colorForm, &fullScreenForm});
+    qv::editor::TSlideshowForm form(qv::editor::FormServices{host, dialogs, output, &aboutBox,
+                                                             arguments, self, folder, &textForm,
+                                                             &colorForm, &fullScreenForm});
     form.show();
     qv::editor::InstallStartupHooks(
         form, *form.PageControl1, aboutBox,

@@ -20,14 +20,15 @@ void PictureViewWidget::Present(const gdi::Bitmap& bitmap) {
     // which lives as long as this widget.
     presented_ = &bitmap;
     presentedData_ = bitmap.Data();
-    shown_ = QImage(bitmap.Data(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), QImage::Format_BGR888);
+    shown_ = QImage(bitmap.Data(), bitmap.Width(), bitmap.Height(), bitmap.Stride(),
+                    QImage::Format_BGR888);
     update();
 }
 
 bool PictureViewWidget::ShownIsCurrent() const {
     // A bitmap that was given a new size since has new pixels elsewhere.
-    return presented_ && presented_->Data() == presentedData_ && presented_->Width() == shown_.width() &&
-           presented_->Height() == shown_.height();
+    return presented_ && presented_->Data() == presentedData_ &&
+           presented_->Width() == shown_.width() && presented_->Height() == shown_.height();
 }
 
 void PictureViewWidget::paintEvent(QPaintEvent*) {

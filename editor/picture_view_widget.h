@@ -9,7 +9,7 @@
 namespace qv::editor {
 
 class PictureViewWidget final : public QWidget, public playback::ViewPresenter {
-public:
+  public:
     PictureViewWidget(host::Host& host, QWidget* parent,
                       imaging::Filter filter = imaging::Filter::kLanczos3);
     ~PictureViewWidget() override;
@@ -21,11 +21,11 @@ public:
 
     void Present(const gdi::Bitmap& bitmap) override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     bool ShownIsCurrent() const;
 
     playback::PictureView view_;

@@ -35,7 +35,8 @@ std::vector<std::string> QtDialogs::OpenFiles(const FileDialogSetup& setup) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(setup.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setNameFilter(QString::fromStdString(QtFilterList(setup.filter)));
-    if (!setup.defaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(setup.defaultSuffix));
+    if (!setup.defaultSuffix.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(setup.defaultSuffix));
     std::vector<std::string> files;
     if (dialog.exec() != QDialog::Accepted) return files;
     for (const QString& f : dialog.selectedFiles()) files.push_back(f.toStdString());
@@ -46,7 +47,8 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogSetup& setup) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QString::fromStdString(QtFilterList(setup.filter)));
-    if (!setup.defaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(setup.defaultSuffix));
+    if (!setup.defaultSuffix.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(setup.defaultSuffix));
     dialog.selectFile(QString::fromStdString(setup.initialName));
     // Replacing needs no confirmation here; creating may ask (below).
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -65,11 +67,13 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogSetup& setup) {
 }
 
 void QtDialogs::ShowWarning(const std::string& title, const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
-void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
+void QtDialogs::ShowModal(QDialog& dialog) {
+    dialog.exec();
+}
 
 }  // namespace qv::editor

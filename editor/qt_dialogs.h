@@ -7,7 +7,7 @@ class QWidget;
 namespace qv::editor {
 
 class QtDialogs final : public EditorDialogs {
-public:
+  public:
     std::optional<int32_t> ChooseColor(int32_t current) override;
     std::vector<std::string> OpenFiles(const FileDialogSetup& setup) override;
     std::optional<std::string> SaveFile(const FileDialogSetup& setup) override;

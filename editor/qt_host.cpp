@@ -11,7 +11,7 @@ namespace qv::editor {
 namespace {
 
 class QtTimer final : public host::Timer {
-public:
+  public:
     QtTimer() {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(1000);
@@ -27,22 +27,30 @@ public:
     uint32_t Interval() const override { return static_cast<uint32_t>(timer_.interval()); }
     void SetEnabled(bool enabled) override {
         if (enabled == timer_.isActive()) return;
-        if (enabled) timer_.start();
-        else timer_.stop();
+        if (enabled)
+            timer_.start();
+        else
+            timer_.stop();
     }
     bool Enabled() const override { return timer_.isActive(); }
 
-private:
+  private:
     QTimer timer_;
 };
 
 }  // namespace
 
-QtHost::QtHost() { clock_.start(); }
+QtHost::QtHost() {
+    clock_.start();
+}
 
-std::unique_ptr<host::Timer> QtHost::CreateTimer() { return std::make_unique<QtTimer>(); }
+std::unique_ptr<host::Timer> QtHost::CreateTimer() {
+    return std::make_unique<QtTimer>();
+}
 
-uint32_t QtHost::TickCount() { return static_cast<uint32_t>(clock_.elapsed()); }
+uint32_t QtHost::TickCount() {
+    return static_cast<uint32_t>(clock_.elapsed());
+}
 
 void QtHost::ShowMessage(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
@@ -50,6 +58,8 @@ void QtHost::ShowMessage(const std::string& text) {
     box.exec();
 }
 
-void QtHost::ProcessMessages() { QCoreApplication::processEvents(); }
+void QtHost::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
 
 }  // namespace qv::editor

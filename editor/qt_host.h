@@ -8,14 +8,14 @@
 namespace qv::editor {
 
 class QtHost final : public host::Host {
-public:
+  public:
     QtHost();
     std::unique_ptr<host::Timer> CreateTimer() override;
     uint32_t TickCount() override;
     void ShowMessage(const std::string& text) override;
     void ProcessMessages() override;
 
-private:
+  private:
     QElapsedTimer clock_;
 };
 

@@ -61,7 +61,8 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
                 // dropped with it.
                 LoadSlideshow(path);
                 return;
-            case document::DroppedKind::Other: break;
+            case document::DroppedKind::Other:
+                break;
         }
     }
     if (!timeline_.Empty()) {

@@ -15,7 +15,8 @@ namespace qv::editor {
 namespace {
 
 gdi::Color ToGdi(int32_t colour) {
-    return gdi::Color{static_cast<uint8_t>(colour & 0xff), static_cast<uint8_t>((colour >> 8) & 0xff),
+    return gdi::Color{static_cast<uint8_t>(colour & 0xff),
+                      static_cast<uint8_t>((colour >> 8) & 0xff),
                       static_cast<uint8_t>((colour >> 16) & 0xff)};
 }
 
@@ -44,9 +45,13 @@ void TSlideshowForm::ShowChosenSelection() {
     if (effects_.ChosenSelected() < 0) ListBox2->clearSelection();
 }
 
-void TSlideshowForm::ListBox1Click() { effects_.SelectBrowser(ListBox1->currentRow()); }
+void TSlideshowForm::ListBox1Click() {
+    effects_.SelectBrowser(ListBox1->currentRow());
+}
 
-void TSlideshowForm::ListBox2Click() { effects_.SelectChosen(ListBox2->currentRow()); }
+void TSlideshowForm::ListBox2Click() {
+    effects_.SelectChosen(ListBox2->currentRow());
+}
 
 void TSlideshowForm::EffectButton1Click() {
     effects_.AddEffect(*timer2_);
@@ -75,7 +80,9 @@ void TSlideshowForm::spnViewSlideChange() {
     timer2_->SetEnabled(true);
 }
 
-void TSlideshowForm::spnDurationChange() { UpdateSlideshowDuration(); }
+void TSlideshowForm::spnDurationChange() {
+    UpdateSlideshowDuration();
+}
 
 void TSlideshowForm::UpdateSlideshowDuration() {
     Label10->setText(QString::number(
@@ -83,7 +90,8 @@ void TSlideshowForm::UpdateSlideshowDuration() {
 }
 
 void TSlideshowForm::btnBackColorClick() {
-    if (std::optional<int32_t> colour = dialogs_.ChooseColor(backgroundColor_)) ApplyBackgroundColor(*colour);
+    if (std::optional<int32_t> colour = dialogs_.ChooseColor(backgroundColor_))
+        ApplyBackgroundColor(*colour);
 }
 
 void TSlideshowForm::ApplyBackgroundColor(int32_t colour) {
@@ -101,14 +109,21 @@ void TSlideshowForm::PaintSwatch() {
     Shape1->setPalette(pal);
 }
 
-void TSlideshowForm::Timer1Timer() { PreviewBrowserEffect(); }
+void TSlideshowForm::Timer1Timer() {
+    PreviewBrowserEffect();
+}
 
-void TSlideshowForm::Timer2Timer() { PreviewSlideshowEffect(true); }
+void TSlideshowForm::Timer2Timer() {
+    PreviewSlideshowEffect(true);
+}
 
-void TSlideshowForm::PreviewBrowserEffect() { previews_->PreviewBrowserEffect(effects_); }
+void TSlideshowForm::PreviewBrowserEffect() {
+    previews_->PreviewBrowserEffect(effects_);
+}
 
 void TSlideshowForm::PreviewSlideshowEffect(bool advance) {
-    previews_->PreviewSlideshowEffect(effects_, advance, CheckBox3->isChecked(), spnDuration->value());
+    previews_->PreviewSlideshowEffect(effects_, advance, CheckBox3->isChecked(),
+                                      spnDuration->value());
     ShowChosenSelection();
 }
 

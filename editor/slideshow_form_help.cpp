@@ -20,7 +20,9 @@ void TSlideshowForm::ControlMouseEnter(const QString& component) {
     if (const HelpText* text = ControlHelpText(component.toStdString())) HelpView->ShowText(*text);
 }
 
-void TSlideshowForm::btnOpenImageMouseExit() { HelpView->ShowText(DefaultHelpText()); }
+void TSlideshowForm::btnOpenImageMouseExit() {
+    HelpView->ShowText(DefaultHelpText());
+}
 
 void TSlideshowForm::bt_AboutClick() {
     if (services_.aboutBox) dialogs_.ShowModal(*services_.aboutBox);

@@ -6,10 +6,10 @@
 #include <QTabWidget>
 
 #include "common/paths.h"
-#include "editor/document/timeline_files.h"
 #include "editor/dialogs/common_color_unit.h"
 #include "editor/dialogs/full_screen_unit.h"
 #include "editor/dialogs/text_unit.h"
+#include "editor/document/timeline_files.h"
 #include "editor/form_dialogs.h"
 #include "editor/slideshow_unit.h"
 #include "editor/thumb_strip.h"
@@ -18,13 +18,17 @@
 namespace qv::editor {
 
 void TSlideshowForm::ConnectStrip() {
-    ThumbStrip1->OnImageSelect = [this](int index) { Handle([&] { ThumbStrip1ImageSelect(index); }); };
+    ThumbStrip1->OnImageSelect = [this](int index) {
+        Handle([&] { ThumbStrip1ImageSelect(index); });
+    };
     ThumbStrip1->OnDblClick = [this] { Handle([this] { ThumbStrip1DblClick(); }); };
     ThumbStrip1->OnDragDrop = [this](int target) { Handle([&] { ThumbStrip1DragDrop(target); }); };
     ThumbStrip1->OnEndDrag = [this] { Handle([this] { ThumbStrip1EndDrag(); }); };
 }
 
-std::string TSlideshowForm::ImagesFolder() { return WorkFolder() + "Images/"; }
+std::string TSlideshowForm::ImagesFolder() {
+    return WorkFolder() + "Images/";
+}
 
 void TSlideshowForm::SetStatus(const std::string& text) {
     Panel5->setText(QString::fromStdString(text));
@@ -46,7 +50,9 @@ void TSlideshowForm::ShowImageCount() {
     Label12->setText(QString("Image(s) for Slideshow: %1 image(s)").arg(PictureCount()));
 }
 
-void TSlideshowForm::TimelineChanged() { ThumbStrip1->TimelineChanged(); }
+void TSlideshowForm::TimelineChanged() {
+    ThumbStrip1->TimelineChanged();
+}
 
 // Every page or frame of the file becomes an entry named after the file, so
 // the names list stays one name per entry.
@@ -129,7 +135,9 @@ void TSlideshowForm::btnFlipRightClick() {
     WriteToSelectedEntry();
 }
 
-void TSlideshowForm::ReplacePicture(const imaging::Picture& picture) { basicImage_ = picture; }
+void TSlideshowForm::ReplacePicture(const imaging::Picture& picture) {
+    basicImage_ = picture;
+}
 
 void TSlideshowForm::WriteToSelectedEntry() {
     if (timeline_.Current() < 0) return;
@@ -144,13 +152,21 @@ void TSlideshowForm::OpenPictureDialog(QDialog* dialog) {
     TimelineChanged();
 }
 
-void TSlideshowForm::bt_FullScreenClick() { OpenPictureDialog(services_.fullScreenForm); }
+void TSlideshowForm::bt_FullScreenClick() {
+    OpenPictureDialog(services_.fullScreenForm);
+}
 
-void TSlideshowForm::btnTextClick() { OpenPictureDialog(services_.textForm); }
+void TSlideshowForm::btnTextClick() {
+    OpenPictureDialog(services_.textForm);
+}
 
-void TSlideshowForm::bt_ColorCorrectionClick() { OpenPictureDialog(services_.colorForm); }
+void TSlideshowForm::bt_ColorCorrectionClick() {
+    OpenPictureDialog(services_.colorForm);
+}
 
-void TSlideshowForm::ThumbStrip1DblClick() { bt_FullScreenClick(); }
+void TSlideshowForm::ThumbStrip1DblClick() {
+    bt_FullScreenClick();
+}
 
 void TSlideshowForm::ThumbStrip1DragDrop(int target) {
     if (timeline_.Selected().empty()) return;

@@ -156,7 +156,8 @@ void TSlideshowForm::BuildToolBar() {
     separator();
     button(bt_OpenSlideshow, "bt_OpenSlideshow", "Open ...", "Open Slideshow", ToolGlyph::kOpen);
     button(bt_SaveSlideshow, "bt_SaveSlideshow", "Save...", "Save Slideshow", ToolGlyph::kSave);
-    button(bt_CreateExe, "bt_CreateExe", "Create EXE...", "Create EXE file...", ToolGlyph::kCreateExe);
+    button(bt_CreateExe, "bt_CreateExe", "Create EXE...", "Create EXE file...",
+           ToolGlyph::kCreateExe);
     separator();
     button(bt_NewSlideshow, "bt_NewSlideshow", "Clear All", "Clear All", ToolGlyph::kClearAll);
     separator();
@@ -182,19 +183,25 @@ void TSlideshowForm::BuildImagesPage(QWidget* page) {
     MakeBold(Panel3, kNavy);
     Panel3->hide();
 
-    auto* operations = Group(page, "GroupOperations", "Operations with Image", QRect(8, 272, 220, 108));
-    bt_FullScreen = Button(operations, "bt_FullScreen", "Full Screen", "Full Screen", QRect(10, 20, 200, 26));
-    btnText = Button(operations, "btnText", "Add Text...", "Add Text to Image", QRect(10, 48, 200, 26));
+    auto* operations =
+        Group(page, "GroupOperations", "Operations with Image", QRect(8, 272, 220, 108));
+    bt_FullScreen =
+        Button(operations, "bt_FullScreen", "Full Screen", "Full Screen", QRect(10, 20, 200, 26));
+    btnText =
+        Button(operations, "btnText", "Add Text...", "Add Text to Image", QRect(10, 48, 200, 26));
     bt_ColorCorrection = Button(operations, "bt_ColorCorrection", "Color Correction...",
                                 "Color Correction", QRect(10, 76, 200, 26));
 
     auto* flip = Group(page, "GroupFlip", "Flip Image", QRect(236, 272, 180, 108));
-    btnFlipLeft = Button(flip, "btnFlipLeft", "Flip Left", "Flip Image Left", QRect(10, 24, 160, 30));
-    btnFlipRight = Button(flip, "btnFlipRight", "Flip Right", "Flip Image Right", QRect(10, 62, 160, 30));
+    btnFlipLeft =
+        Button(flip, "btnFlipLeft", "Flip Left", "Flip Image Left", QRect(10, 24, 160, 30));
+    btnFlipRight =
+        Button(flip, "btnFlipRight", "Flip Right", "Flip Image Right", QRect(10, 62, 160, 30));
 
-    auto* removing = Group(page, "GroupRemovingImages", "Removing Image(s)", QRect(424, 272, 184, 108));
-    btnDeleteImage = Button(removing, "btnDeleteImage", "Remove", "Remove Selected Image from Slideshow",
-                            QRect(10, 24, 164, 30));
+    auto* removing =
+        Group(page, "GroupRemovingImages", "Removing Image(s)", QRect(424, 272, 184, 108));
+    btnDeleteImage = Button(removing, "btnDeleteImage", "Remove",
+                            "Remove Selected Image from Slideshow", QRect(10, 24, 164, 30));
     btnDeleteAllImages = Button(removing, "btnDeleteAllImages", "Remove All",
                                 "Remove All Images from Slideshow", QRect(10, 62, 164, 30));
 
@@ -210,7 +217,8 @@ void TSlideshowForm::BuildMusicPage(QWidget* page) {
     ListBox3->setToolTip("Play List");
 
     auto* removing = Group(page, "GroupRemovingSongs", "Removing Song(s)", QRect(8, 234, 200, 100));
-    DeleteSongsBtn = Button(removing, "DeleteSongsBtn", "Remove", "Remove Song", QRect(10, 24, 180, 30));
+    DeleteSongsBtn =
+        Button(removing, "DeleteSongsBtn", "Remove", "Remove Song", QRect(10, 24, 180, 30));
     DeleteAllSongsBtn = Button(removing, "DeleteAllSongsBtn", "Remove All",
                                "Remove All Songs from Slideshow", QRect(10, 60, 180, 30));
 
@@ -246,7 +254,8 @@ void TSlideshowForm::BuildSlideshowPage(QWidget* page) {
     QPushButton** targets[] = {&EffectButton1, &EffectButton2, &EffectButton3, &EffectButton4};
     const char* names[] = {"EffectButton1", "EffectButton2", "EffectButton3", "EffectButton4"};
     for (int i = 0; i < 4; ++i)
-        *targets[i] = Button(prefs, names[i], captions[i], hints[i], QRect(189, 150 + 34 * i, 32, 26));
+        *targets[i] =
+            Button(prefs, names[i], captions[i], hints[i], QRect(189, 150 + 34 * i, 32, 26));
 
     GroupChosen = Group(prefs, "GroupChosen", "Effects for Slideshow", QRect(226, 18, 176, 354));
     PictureView3 = new PictureViewWidget(host_, GroupChosen);
@@ -262,11 +271,12 @@ void TSlideshowForm::BuildSlideshowPage(QWidget* page) {
     Shape1 = Make<QFrame>(prefs, "Shape1", QRect(418, 74, 33, 33));
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setAutoFillBackground(true);
-    btnBackColor = Button(prefs, "btnBackColor", "Color...", "Background Color", QRect(410, 112, 50, 26));
+    btnBackColor =
+        Button(prefs, "btnBackColor", "Color...", "Background Color", QRect(410, 112, 50, 26));
 
     auto* duration = Group(prefs, "GroupDuration", "Duration (MSec)", QRect(468, 66, 134, 52));
-    spnDuration = ArrowSpin(duration, "spnDuration", kMinDuration, kMaxDuration, 10, defaults.duration,
-                            QRect(8, 20, 118, 24));
+    spnDuration = ArrowSpin(duration, "spnDuration", kMinDuration, kMaxDuration, 10,
+                            defaults.duration, QRect(8, 20, 118, 24));
     auto* view = Group(prefs, "GroupViewSlide", "View Slide (Sec)", QRect(468, 122, 134, 52));
     spnViewSlide = ArrowSpin(view, "spnViewSlide", kMinViewTime, kMaxViewTime, 1, defaults.viewTime,
                              QRect(8, 20, 118, 24));
@@ -276,10 +286,12 @@ void TSlideshowForm::BuildSlideshowPage(QWidget* page) {
     CheckBox4 = Make<QCheckBox>(prefs, "CheckBox4", QRect(412, 210, 190, 22));
     CheckBox4->setText("Replay Slideshow");
 
-    btnAssociate = Button(prefs, "btnAssociate", "Associate with program",
-                          "Associate slideshow file (*.qv2) with program", QRect(410, 244, 192, 30));
+    btnAssociate =
+        Button(prefs, "btnAssociate", "Associate with program",
+               "Associate slideshow file (*.qv2) with program", QRect(410, 244, 192, 30));
 
-    Label1 = Label(prefs, "Label1", "In Run Slideshow mode press ESC to Exit", QRect(410, 290, 192, 44));
+    Label1 =
+        Label(prefs, "Label1", "In Run Slideshow mode press ESC to Exit", QRect(410, 290, 192, 44));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     MakeBold(Label1, palette().color(QPalette::WindowText));
@@ -288,7 +300,8 @@ void TSlideshowForm::BuildSlideshowPage(QWidget* page) {
 void TSlideshowForm::BuildHelpPanel() {
     const int top = kToolBarHeight + 2;
     const int height = kClientHeight - kToolBarHeight - kStatusHeight - 5;
-    auto* panel = Make<QFrame>(EditingPanel, "PanelHelp", QRect(kClientWidth - kHelpWidth, top, kHelpWidth - 2, height));
+    auto* panel = Make<QFrame>(EditingPanel, "PanelHelp",
+                               QRect(kClientWidth - kHelpWidth, top, kHelpWidth - 2, height));
     panel->setFrameShape(QFrame::StyledPanel);
     auto* title = Label(panel, "LabelMagicHelp", "Magic Help", QRect(0, 4, kHelpWidth - 2, 20));
     title->setAlignment(Qt::AlignCenter);
@@ -305,7 +318,8 @@ void TSlideshowForm::BuildStatusPanel() {
     Panel5->setFrameShadow(QFrame::Sunken);
     Panel5->setIndent(4);
     MakeBold(Panel5, kNavy);
-    ProgressBar2 = Make<QProgressBar>(Panel5, "ProgressBar2", QRect(kClientWidth - 402, 2, 400, kStatusHeight - 4));
+    ProgressBar2 = Make<QProgressBar>(Panel5, "ProgressBar2",
+                                      QRect(kClientWidth - 402, 2, 400, kStatusHeight - 4));
     ProgressBar2->setTextVisible(false);
     ProgressBar2->hide();
 }

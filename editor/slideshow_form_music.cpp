@@ -13,11 +13,17 @@
 
 namespace qv::editor {
 
-void TSlideshowForm::bt_PlayClick() { songs_->PlayClick(); }
+void TSlideshowForm::bt_PlayClick() {
+    songs_->PlayClick();
+}
 
-void TSlideshowForm::VolumeBarChange() { songs_->VolumeBarChange(); }
+void TSlideshowForm::VolumeBarChange() {
+    songs_->VolumeBarChange();
+}
 
-void TSlideshowForm::ListBox3Click() { songs_->PlayListClick(); }
+void TSlideshowForm::ListBox3Click() {
+    songs_->PlayListClick();
+}
 
 // After a change of the list: the first song selected, the all-songs
 // figure, the selected song shown (a playing song stops), the heading.

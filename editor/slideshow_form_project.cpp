@@ -28,8 +28,9 @@ namespace {
 // Whatever a command leaves behind when it fails half-way, the overlay and
 // the progress bar go, so the window stays usable for the next command.
 class BusyIndicators {
-public:
-    BusyIndicators(QLabel* overlay, QProgressBar* progress) : overlay_(overlay), progress_(progress) {}
+  public:
+    BusyIndicators(QLabel* overlay, QProgressBar* progress)
+        : overlay_(overlay), progress_(progress) {}
     ~BusyIndicators() {
         overlay_->hide();
         progress_->hide();
@@ -38,7 +39,7 @@ public:
     BusyIndicators(const BusyIndicators&) = delete;
     BusyIndicators& operator=(const BusyIndicators&) = delete;
 
-private:
+  private:
     QLabel* overlay_;
     QProgressBar* progress_;
 };
@@ -47,7 +48,8 @@ private:
 
 std::vector<std::string> TSlideshowForm::PlayListPaths() const {
     std::vector<std::string> paths;
-    for (int i = 0; i < ListBox3->count(); ++i) paths.push_back(ListBox3->item(i)->text().toStdString());
+    for (int i = 0; i < ListBox3->count(); ++i)
+        paths.push_back(ListBox3->item(i)->text().toStdString());
     return paths;
 }
 

@@ -3,8 +3,12 @@
 
 namespace qv::editor {
 
-void TSlideshowForm::bt_RunSlideshowClick() { run_->StartRun(); }
+void TSlideshowForm::bt_RunSlideshowClick() {
+    run_->StartRun();
+}
 
-void TSlideshowForm::PictureView4KeyPress(char key) { run_->RunViewKeyPress(key); }
+void TSlideshowForm::PictureView4KeyPress(char key) {
+    run_->RunViewKeyPress(key);
+}
 
 }  // namespace qv::editor

@@ -4,9 +4,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -20,8 +20,8 @@
 #include <stdexcept>
 
 #include "common/file_services.h"
-#include "common/preferences.h"
 #include "common/paths.h"
+#include "common/preferences.h"
 #include "common/work_folders.h"
 #include "editor/core/help_texts.h"
 #include "editor/core/sample_pictures.h"
@@ -51,17 +51,19 @@ TSlideshowForm::TSlideshowForm(FormServices services, QWidget* parent)
     timer2_->OnTimer = [this] { Handle([this] { Timer2Timer(); }); };
 
     BuildLayout();
-    previews_ = std::make_unique<EffectPreviews>(PictureView1->View(), PictureView3->View(), samples_);
+    previews_ =
+        std::make_unique<EffectPreviews>(PictureView1->View(), PictureView3->View(), samples_);
     songControls_ = std::make_unique<FormSongControls>(
-        MusicWidgets{ListBox3, bt_Play, AddSongsBtn, DeleteSongsBtn, DeleteAllSongsBtn, Label3, Label5,
-                     ProgressBar1, CheckBox4, VolumeBar});
+        MusicWidgets{ListBox3, bt_Play, AddSongsBtn, DeleteSongsBtn, DeleteAllSongsBtn, Label3,
+                     Label5, ProgressBar1, CheckBox4, VolumeBar});
     songs_ = std::make_unique<playback::SongControl>(*songControls_, host_, services_.output);
     // The picture dialogs work on this window's working picture.
     if (services_.textForm) services_.textForm->SetWorkingPicture(this);
     if (services_.colorForm) services_.colorForm->SetWorkingPicture(this);
     if (services_.fullScreenForm) services_.fullScreenForm->SetWorkingPicture(this);
     runWindow_ = std::make_unique<FormRunWindow>(*this);
-    run_ = std::make_unique<playback::SlideshowRun>(*runWindow_, PictureView4->View(), songs_.get(), host_);
+    run_ = std::make_unique<playback::SlideshowRun>(*runWindow_, PictureView4->View(), songs_.get(),
+                                                    host_);
     ConnectHandlers();
     FormCreate();
 
@@ -129,9 +131,13 @@ void TSlideshowForm::FormCloseQuery() {
     }
 }
 
-void TSlideshowForm::FormDestroy() { setAcceptDrops(false); }
+void TSlideshowForm::FormDestroy() {
+    setAcceptDrops(false);
+}
 
-void TSlideshowForm::bt_ExitClick() { close(); }
+void TSlideshowForm::bt_ExitClick() {
+    close();
+}
 
 void TSlideshowForm::SetCountTexts() {
     Label12->setText(QString("Image(s) for Slideshow: %1 image(s)").arg(PictureCount()));
@@ -139,7 +145,9 @@ void TSlideshowForm::SetCountTexts() {
     GroupChosen->setTitle(QString::fromStdString(effects_.ChosenCaption()));
 }
 
-int TSlideshowForm::PictureCount() const { return timeline_.Count(); }
+int TSlideshowForm::PictureCount() const {
+    return timeline_.Count();
+}
 
 const std::string& TSlideshowForm::WorkFolder() {
     if (!workLock_) workLock_ = std::make_unique<WorkFolderLock>();
@@ -193,11 +201,14 @@ bool TSlideshowForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TSlideshowForm::WatchForHelp(QWidget* control) { control->installEventFilter(this); }
+void TSlideshowForm::WatchForHelp(QWidget* control) {
+    control->installEventFilter(this);
+}
 
 void TSlideshowForm::ConnectHandlers() {
     auto click = [this](auto* button, void (TSlideshowForm::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { Handle([&] { (this->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { Handle([&] { (this->*handler)(); }); });
     };
     click(bt_Exit, &TSlideshowForm::bt_ExitClick);
     click(bt_About, &TSlideshowForm::bt_AboutClick);
@@ -225,17 +236,24 @@ void TSlideshowForm::ConnectHandlers() {
     click(AddSongsBtn, &TSlideshowForm::AddSongsBtnClick);
     click(DeleteSongsBtn, &TSlideshowForm::DeleteSongsBtnClick);
     click(DeleteAllSongsBtn, &TSlideshowForm::DeleteAllSongsBtnClick);
-    connect(ListBox3, &QListWidget::itemClicked, this, [this] { Handle([this] { ListBox3Click(); }); });
+    connect(ListBox3, &QListWidget::itemClicked, this,
+            [this] { Handle([this] { ListBox3Click(); }); });
     ConnectStrip();
     PictureView4->installEventFilter(this);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { Handle([this] { ListBox1Click(); }); });
-    connect(ListBox2, &QListWidget::currentRowChanged, this, [this] { Handle([this] { ListBox2Click(); }); });
-    connect(spnViewSlide, &QSpinBox::valueChanged, this, [this] { Handle([this] { spnViewSlideChange(); }); });
-    connect(spnDuration, &QSpinBox::valueChanged, this, [this] { Handle([this] { spnDurationChange(); }); });
-    connect(VolumeBar, &QSlider::valueChanged, this, [this] { Handle([this] { VolumeBarChange(); }); });
+    connect(ListBox1, &QListWidget::currentRowChanged, this,
+            [this] { Handle([this] { ListBox1Click(); }); });
+    connect(ListBox2, &QListWidget::currentRowChanged, this,
+            [this] { Handle([this] { ListBox2Click(); }); });
+    connect(spnViewSlide, &QSpinBox::valueChanged, this,
+            [this] { Handle([this] { spnViewSlideChange(); }); });
+    connect(spnDuration, &QSpinBox::valueChanged, this,
+            [this] { Handle([this] { spnDurationChange(); }); });
+    connect(VolumeBar, &QSlider::valueChanged, this,
+            [this] { Handle([this] { VolumeBarChange(); }); });
 
     for (const std::string& name : ComponentsWithHelp())
-        if (auto* control = findChild<QWidget*>(QString::fromStdString(name))) WatchForHelp(control);
+        if (auto* control = findChild<QWidget*>(QString::fromStdString(name)))
+            WatchForHelp(control);
     // Leaving the working picture also brings the default text back.
     WatchForHelp(BasicImage);
 }

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "common/preferences.h"
 #include "editor/core/effect_lists.h"
+#include "editor/core/effect_previews.h"
 #include "editor/core/work_folder_lock.h"
 #include "editor/dialogs/working_picture.h"
 #include "editor/document/timeline.h"
-#include "editor/core/effect_previews.h"
-#include "common/preferences.h"
 #include "editor/editor_dialogs.h"
 #include "platform/audio/output.h"
 #include "platform/host/host.h"
@@ -68,7 +68,7 @@ struct FormServices {
 };
 
 class TSlideshowForm final : public QWidget, public WorkingPicture {
-public:
+  public:
     explicit TSlideshowForm(FormServices services, QWidget* parent = nullptr);
     ~TSlideshowForm() override;
 
@@ -181,15 +181,17 @@ public:
                 *EffectButton4 = nullptr;
     QPushButton *bt_FullScreen = nullptr, *btnText = nullptr, *bt_ColorCorrection = nullptr,
                 *btnFlipLeft = nullptr, *btnFlipRight = nullptr, *btnDeleteImage = nullptr,
-                *btnDeleteAllImages = nullptr, *DeleteSongsBtn = nullptr, *DeleteAllSongsBtn = nullptr;
+                *btnDeleteAllImages = nullptr, *DeleteSongsBtn = nullptr,
+                *DeleteAllSongsBtn = nullptr;
     QToolButton *btnOpenImage = nullptr, *AddSongsBtn = nullptr, *bt_RunSlideshow = nullptr,
                 *bt_OpenSlideshow = nullptr, *bt_SaveSlideshow = nullptr, *bt_CreateExe = nullptr,
-                *bt_NewSlideshow = nullptr, *bt_About = nullptr, *bt_Help = nullptr, *bt_Exit = nullptr;
+                *bt_NewSlideshow = nullptr, *bt_About = nullptr, *bt_Help = nullptr,
+                *bt_Exit = nullptr;
     QWidget* EditingPanel = nullptr;  // everything above the run view
     QTabWidget* PageControl1 = nullptr;
     HelpTextView* HelpView = nullptr;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -200,7 +202,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // Runs a handler; an error ends it and is shown with its text.
     void Handle(const std::function<void()>& handler);
     void BuildLayout();

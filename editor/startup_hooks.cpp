@@ -18,15 +18,18 @@ int EnvNumber(const char* name, int fallback) {
 
 }  // namespace
 
-void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox, StartupActions actions) {
-    if (const char* files = std::getenv("QUORVANE_SCREENSHOT_DROP"); files && *files && actions.dropFiles) {
+void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutBox,
+                         StartupActions actions) {
+    if (const char* files = std::getenv("QUORVANE_SCREENSHOT_DROP");
+        files && *files && actions.dropFiles) {
         std::vector<std::string> paths;
         for (const QString& path : QString::fromLocal8Bit(files).split(':', Qt::SkipEmptyParts))
             paths.push_back(path.toStdString());
         QTimer::singleShot(0, &mainWindow, [drop = actions.dropFiles, paths] { drop(paths); });
     }
     // After the dropped files are in (the drop lets pending events run).
-    if (EnvNumber("QUORVANE_SCREENSHOT_RUN", 0) && actions.run) QTimer::singleShot(500, &mainWindow, actions.run);
+    if (EnvNumber("QUORVANE_SCREENSHOT_RUN", 0) && actions.run)
+        QTimer::singleShot(500, &mainWindow, actions.run);
     if (const char* report = std::getenv("QUORVANE_REPORT_SHOWN"); report && *report) {
         // Queued behind the show events of the first turn of the event loop.
         QTimer::singleShot(0, &mainWindow, [] {
@@ -44,11 +47,13 @@ void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutB
             aboutBox.show();
             window = &aboutBox;
         }
-        QTimer::singleShot(EnvNumber("QUORVANE_SCREENSHOT_DELAY", 2500), &mainWindow, [window, path] {
-            const bool saved = window->grab().save(path, "PNG");
-            std::fprintf(stderr, saved ? "saved %s\n" : "could not save %s\n", qPrintable(path));
-            QCoreApplication::exit(saved ? 0 : 1);
-        });
+        QTimer::singleShot(EnvNumber("QUORVANE_SCREENSHOT_DELAY", 2500), &mainWindow,
+                           [window, path] {
+                               const bool saved = window->grab().save(path, "PNG");
+                               std::fprintf(stderr, saved ? "saved %s\n" : "could not save %s\n",
+                                            qPrintable(path));
+                               QCoreApplication::exit(saved ? 0 : 1);
+                           });
     }
 }
 

@@ -60,13 +60,15 @@ void ThumbStrip::ScrollToEntry(int index) {
     if (index < 0 || index >= timeline_.Count()) return;
     QScrollBar* bar = horizontalScrollBar();
     const int left = index * kPitch, right = left + kCell;
-    if (left < bar->value()) bar->setValue(left);
-    else if (right > bar->value() + viewport()->width()) bar->setValue(right - viewport()->width());
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + viewport()->width())
+        bar->setValue(right - viewport()->width());
 }
 
 int ThumbStrip::TargetAt(QPoint point) const {
-    return document::DropTargetIndex(point.x(), point.y(), horizontalScrollBar()->value(), 0, gridWidth_,
-                                     timeline_.Count());
+    return document::DropTargetIndex(point.x(), point.y(), horizontalScrollBar()->value(), 0,
+                                     gridWidth_, timeline_.Count());
 }
 
 int ThumbStrip::EntryAt(QPoint point) const {
@@ -90,8 +92,11 @@ const QImage& ThumbStrip::Thumbnail(const document::Entry& entry) {
     if (!picture.Empty()) {
         const document::Size size =
             document::ThumbnailSize(picture.Width(), picture.Height(), area.width(), area.height());
-        imaging::Picture small = imaging::Resample(picture, size.width, size.height, imaging::Filter::kNearest);
-        thumb = QImage(small.Data(), small.Width(), small.Height(), small.Stride(), QImage::Format_BGR888).copy();
+        imaging::Picture small =
+            imaging::Resample(picture, size.width, size.height, imaging::Filter::kNearest);
+        thumb = QImage(small.Data(), small.Width(), small.Height(), small.Stride(),
+                       QImage::Format_BGR888)
+                    .copy();
     }
     return cache_.emplace(entry.version, std::move(thumb)).first->second;
 }
@@ -185,7 +190,8 @@ void ThumbStrip::mouseMoveEvent(QMouseEvent* event) {
 void ThumbStrip::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && event->button() == Qt::LeftButton;
     pressed_ = false;
-    if (click && clickSelection_) ClickSelect(EntryAt(event->position().toPoint()), event->modifiers());
+    if (click && clickSelection_)
+        ClickSelect(EntryAt(event->position().toPoint()), event->modifiers());
     clickSelection_ = true;
 }
 
@@ -214,7 +220,8 @@ void ThumbStrip::ClickSelect(int index, Qt::KeyboardModifiers modifiers) {
         selection.push_back(index);
         timeline_.SetSelection(selection, index);
     } else if ((modifiers & Qt::ShiftModifier) && timeline_.Current() >= 0) {
-        const int from = std::min(index, timeline_.Current()), to = std::max(index, timeline_.Current());
+        const int from = std::min(index, timeline_.Current()),
+                  to = std::max(index, timeline_.Current());
         std::vector<int> selection;
         for (int i = from; i <= to; ++i) selection.push_back(i);
         timeline_.SetSelection(selection, index);
@@ -236,11 +243,20 @@ void ThumbStrip::SelectAndReport(int index) {
 void ThumbStrip::keyPressEvent(QKeyEvent* event) {
     const int current = timeline_.Current();
     switch (event->key()) {
-        case Qt::Key_Left: SelectAndReport(current < 0 ? 0 : std::max(0, current - 1)); break;
-        case Qt::Key_Right: SelectAndReport(current < 0 ? 0 : std::min(timeline_.Count() - 1, current + 1)); break;
-        case Qt::Key_Home: SelectAndReport(0); break;
-        case Qt::Key_End: SelectAndReport(timeline_.Count() - 1); break;
-        default: QAbstractScrollArea::keyPressEvent(event);
+        case Qt::Key_Left:
+            SelectAndReport(current < 0 ? 0 : std::max(0, current - 1));
+            break;
+        case Qt::Key_Right:
+            SelectAndReport(current < 0 ? 0 : std::min(timeline_.Count() - 1, current + 1));
+            break;
+        case Qt::Key_Home:
+            SelectAndReport(0);
+            break;
+        case Qt::Key_End:
+            SelectAndReport(timeline_.Count() - 1);
+            break;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
     }
 }
 
@@ -274,8 +290,10 @@ void ThumbStrip::EndDrag() {
 
 void ThumbStrip::dragEnterEvent(QDragEnterEvent* event) {
     // Only the strip's own drag; anything else goes on to the window.
-    if (event->source() == this && event->mimeData()->hasFormat(kStripMime)) event->acceptProposedAction();
-    else event->ignore();
+    if (event->source() == this && event->mimeData()->hasFormat(kStripMime))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void ThumbStrip::dragMoveEvent(QDragMoveEvent* event) {
@@ -288,8 +306,10 @@ void ThumbStrip::dragMoveEvent(QDragMoveEvent* event) {
     constexpr int kEdge = 24;
     const QPoint at = event->position().toPoint();
     QScrollBar* bar = horizontalScrollBar();
-    if (at.x() < kEdge) bar->setValue(bar->value() - kPitch / 4);
-    else if (at.x() > viewport()->width() - kEdge) bar->setValue(bar->value() + kPitch / 4);
+    if (at.x() < kEdge)
+        bar->setValue(bar->value() - kPitch / 4);
+    else if (at.x() > viewport()->width() - kEdge)
+        bar->setValue(bar->value() + kPitch / 4);
     DragOverAt(at);
 }
 

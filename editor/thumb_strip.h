@@ -19,7 +19,7 @@
 namespace qv::editor {
 
 class ThumbStrip final : public QAbstractScrollArea {
-public:
+  public:
     static constexpr int kCell = 200, kSpacing = 4, kPitch = kCell + kSpacing;
 
     ThumbStrip(document::Timeline& timeline, QWidget* parent);
@@ -53,7 +53,7 @@ public:
     void DropAt(QPoint point);
     void EndDrag();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -67,7 +67,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     int EntryAt(QPoint point) const;
     QRect CellRect(int index) const;
     const QImage& Thumbnail(const document::Entry& entry);

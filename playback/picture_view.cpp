@@ -25,8 +25,10 @@ void PictureView::SetClientSize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    if (EffectRunning()) engine_->EndTransition();
-    else Refresh();
+    if (EffectRunning())
+        engine_->EndTransition();
+    else
+        Refresh();
 }
 
 void PictureView::SetBackground(gdi::Color colour) {
@@ -40,14 +42,16 @@ void PictureView::SetPicture(std::shared_ptr<const imaging::Picture> picture) {
 }
 
 const gdi::Bitmap& PictureView::FittedPicture(const FittedPlace& place) {
-    if (fittedSource_ != picture_.get() || fitted_.Width() != place.width || fitted_.Height() != place.height) {
+    if (fittedSource_ != picture_.get() || fitted_.Width() != place.width ||
+        fitted_.Height() != place.height) {
         const imaging::Picture& source = *picture_;
         const bool same = source.Width() == place.width && source.Height() == place.height;
         imaging::Picture scaled;
         if (!same) scaled = imaging::Resample(source, place.width, place.height, filter_);
         const imaging::Picture& use = same ? source : scaled;
         fitted_.Resize(place.width, place.height);
-        for (int y = 0; y < place.height; ++y) std::memcpy(fitted_.Row(y), use.Row(y), 3 * size_t(place.width));
+        for (int y = 0; y < place.height; ++y)
+            std::memcpy(fitted_.Row(y), use.Row(y), 3 * size_t(place.width));
         fittedSource_ = picture_.get();
     }
     return fitted_;

@@ -17,7 +17,7 @@ namespace qv::playback {
 
 // How the toolkit shows a view's pixels.
 class ViewPresenter {
-public:
+  public:
     virtual ~ViewPresenter() = default;
     // Shows the bitmap at (0, 0) of the client area, at the bitmap's size.
     virtual void Present(const gdi::Bitmap& bitmap) = 0;
@@ -32,7 +32,7 @@ struct FittedPlace {
 FittedPlace FitPicture(int pictureWidth, int pictureHeight, int viewWidth, int viewHeight);
 
 class PictureView final : public fx::TransitionView {
-public:
+  public:
     PictureView(host::Host& host, ViewPresenter& presenter,
                 imaging::Filter filter = imaging::Filter::kLanczos3);
     ~PictureView() override;
@@ -79,7 +79,7 @@ public:
     void PaintFrame(const gdi::Bitmap& bitmap) override { presenter_.Present(bitmap); }
     int UpdateLock() const { return lock_; }
 
-private:
+  private:
     fx::TTransitionEffects& EnsureEngine();
     const gdi::Bitmap& FittedPicture(const FittedPlace& place);
 

@@ -5,8 +5,8 @@
 
 namespace qv::playback {
 
-SlideshowRun::SlideshowRun(RunWindow& window, PictureView& runView, SongControl* songs, host::Host& host,
-                           RunOptions options, RandomGenerator& random)
+SlideshowRun::SlideshowRun(RunWindow& window, PictureView& runView, SongControl* songs,
+                           host::Host& host, RunOptions options, RandomGenerator& random)
     : window_(window),
       view_(runView),
       songs_(songs),
@@ -83,7 +83,9 @@ void SlideshowRun::ShowNextSlide(bool advance) {
     view_.RunEffect(currentEffect_, window_.DurationMs());
 }
 
-void SlideshowRun::Timer7Timer() { timer6_->SetEnabled(!view_.EffectRunning()); }
+void SlideshowRun::Timer7Timer() {
+    timer6_->SetEnabled(!view_.EffectRunning());
+}
 
 void SlideshowRun::EndRun() {
     timer6_->SetEnabled(false);

@@ -22,7 +22,7 @@ namespace qv::playback {
 
 // The window around a run: what it reads and what it changes.
 class RunWindow {
-public:
+  public:
     virtual ~RunWindow() = default;
 
     virtual int PictureCount() const = 0;
@@ -53,7 +53,7 @@ struct RunOptions {
 };
 
 class SlideshowRun {
-public:
+  public:
     // All references must outlive the run. `songs` may be null (no music).
     SlideshowRun(RunWindow& window, PictureView& runView, SongControl* songs, host::Host& host,
                  RunOptions options = {}, RandomGenerator& random = ProgramRandom());
@@ -80,7 +80,7 @@ public:
     // Project load and clear reset the counters.
     void ResetCounters();
 
-private:
+  private:
     void StopMusicIfPlaying();
     int EffectAtPosition() const;
 

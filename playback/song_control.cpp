@@ -14,7 +14,9 @@ constexpr uint32_t kSongTimerMs = 1000;
 
 }  // namespace
 
-std::optional<uint32_t> ProbeSongLength(const std::string& path) { return audio::ProbeSongLength(path); }
+std::optional<uint32_t> ProbeSongLength(const std::string& path) {
+    return audio::ProbeSongLength(path);
+}
 
 uint64_t SumSongLengths(const std::vector<std::string>& paths) {
     uint64_t total = 0;
@@ -37,7 +39,9 @@ SongControl::SongControl(SongControls& controls, host::Host& host, audio::Output
     timer3_->OnTimer = [this] { Timer3Timer(); };
 }
 
-SongControl::~SongControl() { timer3_->SetEnabled(false); }
+SongControl::~SongControl() {
+    timer3_->SetEnabled(false);
+}
 
 void SongControl::ShowSong(const std::string& path, uint32_t lengthMs) {
     controls_.SetSongLengthLabel(std::to_string(WholeSeconds(lengthMs)));
@@ -50,7 +54,9 @@ void SongControl::ShowStopped() {
     controls_.SetSongButtonsEnabled(true);
 }
 
-void SongControl::VolumeBarChange() { SetWaveVolume(VolumeLevel(controls_.VolumePosition())); }
+void SongControl::VolumeBarChange() {
+    SetWaveVolume(VolumeLevel(controls_.VolumePosition()));
+}
 
 void SongControl::PlaySelectedSong() {
     timer3_->SetEnabled(false);

@@ -26,7 +26,9 @@ namespace qv::playback {
 std::optional<uint32_t> ProbeSongLength(const std::string& path);
 
 // Whole seconds of a length in milliseconds: the remainder is dropped.
-inline uint32_t WholeSeconds(uint32_t ms) { return ms / 1000; }
+inline uint32_t WholeSeconds(uint32_t ms) {
+    return ms / 1000;
+}
 
 // The all-songs figure: the sum of each song's whole seconds; unreadable
 // songs add nothing.
@@ -37,7 +39,7 @@ uint64_t SumSongLengths(const std::vector<std::string>& paths);
 uint32_t VolumeLevel(int position);
 
 class SongControl {
-public:
+  public:
     // `controls`, `host` and `output` must outlive the song control.
     SongControl(SongControls& controls, host::Host& host, audio::Output& output);
     ~SongControl();
@@ -69,7 +71,7 @@ public:
     const host::Timer& SongTimer() const { return *timer3_; }
     audio::MediaPlayer& MediaPlayer() { return player_; }
 
-private:
+  private:
     void ShowStopped();
     void ShowSong(const std::string& path, uint32_t lengthMs);
 

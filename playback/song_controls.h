@@ -9,7 +9,7 @@
 namespace qv::playback {
 
 class SongControls {
-public:
+  public:
     virtual ~SongControls() = default;
 
     // The play list: full paths in list order; the selected index, -1 for none.

@@ -109,7 +109,9 @@ constexpr std::array<std::string_view, 95> kGlyphs = {
 
 constexpr int kSpaceAdvance = 3;
 
-bool Set(std::string_view glyph, int row, int column) { return glyph[static_cast<size_t>(row * 6 + column)] == '#'; }
+bool Set(std::string_view glyph, int row, int column) {
+    return glyph[static_cast<size_t>(row * 6 + column)] == '#';
+}
 
 std::string_view GlyphOf(char c) {
     const auto code = static_cast<unsigned char>(c);
@@ -144,7 +146,8 @@ int TextWidth(const std::string& text, bool bold) {
     return width;
 }
 
-void DrawText(const TextTarget& target, int x, int y, const std::string& text, uint32_t argb, bool bold) {
+void DrawText(const TextTarget& target, int x, int y, const std::string& text, uint32_t argb,
+              bool bold) {
     for (char c : text) {
         const std::string_view glyph = GlyphOf(c);
         const auto [first, last] = Columns(glyph);

@@ -22,6 +22,7 @@ int TextWidth(const std::string& text, bool bold = false);
 // Draws the text with its top-left corner at (x, y), clipped to the target;
 // bold doubles every stroke one pixel to the right within its glyph, so bold
 // text is as wide as plain text.
-void DrawText(const TextTarget& target, int x, int y, const std::string& text, uint32_t argb, bool bold = false);
+void DrawText(const TextTarget& target, int x, int y, const std::string& text, uint32_t argb,
+              bool bold = false);
 
 }  // namespace qv::player

@@ -44,17 +44,22 @@ std::vector<uint32_t> PaintBanner(const BannerState& state) {
 
     // Text stays inside the bevel.
     const TextTarget target{pixels.data(), kBannerWidth - L::kInset, kPanelHeight, kBannerWidth};
-    DrawText(target, L::kTextLeft, L::kBannerLineTop + (L::kBannerLineHeight - kFontHeight) / 2, state.bannerLine,
-             kNavy);
+    DrawText(target, L::kTextLeft, L::kBannerLineTop + (L::kBannerLineHeight - kFontHeight) / 2,
+             state.bannerLine, kNavy);
 
-    FillRect(pixels, L::kInset, L::kStatusTop, kBannerWidth - 2 * L::kInset, L::kStatusHeight, kWhite);
-    DrawText(target, L::kTextLeft, L::kStatusTop + (L::kStatusHeight - kFontHeight) / 2, state.status, kNavy,
+    FillRect(pixels, L::kInset, L::kStatusTop, kBannerWidth - 2 * L::kInset, L::kStatusHeight,
+             kWhite);
+    DrawText(target, L::kTextLeft, L::kStatusTop + (L::kStatusHeight - kFontHeight) / 2,
+             state.status, kNavy,
              /*bold*/ true);
     if (state.progressVisible) {
-        FillRect(pixels, L::kProgressLeft, L::kStatusTop, kProgressWidth, L::kStatusHeight, kBarFrame);
-        FillRect(pixels, L::kProgressLeft + 1, L::kStatusTop + 1, kProgressWidth - 2, L::kStatusHeight - 2, kBarBack);
-        FillRect(pixels, L::kProgressLeft + 1, L::kStatusTop + 1, ProgressFill(state.progressPosition, state.progressMaximum),
-                 L::kStatusHeight - 2, kBarFill);
+        FillRect(pixels, L::kProgressLeft, L::kStatusTop, kProgressWidth, L::kStatusHeight,
+                 kBarFrame);
+        FillRect(pixels, L::kProgressLeft + 1, L::kStatusTop + 1, kProgressWidth - 2,
+                 L::kStatusHeight - 2, kBarBack);
+        FillRect(pixels, L::kProgressLeft + 1, L::kStatusTop + 1,
+                 ProgressFill(state.progressPosition, state.progressMaximum), L::kStatusHeight - 2,
+                 kBarFill);
     }
     return pixels;
 }

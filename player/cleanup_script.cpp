@@ -51,7 +51,8 @@ std::string TemporaryFolder() {
 std::string OwnProgramPath() {
     std::string path(4096, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (n <= 0 || static_cast<size_t>(n) >= path.size()) Fail("Cannot find the program file", "/proc/self/exe", errno);
+    if (n <= 0 || static_cast<size_t>(n) >= path.size())
+        Fail("Cannot find the program file", "/proc/self/exe", errno);
     path.resize(static_cast<size_t>(n));
     return path;
 }
@@ -64,8 +65,10 @@ std::string FolderOf(const std::string& path) {
 std::string ShellQuote(const std::string& path) {
     std::string quoted = "'";
     for (char c : path) {
-        if (c == '\'') quoted += "'\\''";
-        else quoted += c;
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
     }
     return quoted + "'";
 }
@@ -95,7 +98,8 @@ std::string WriteCleanupScript(const std::string& tempFolder, const std::string&
     Descriptor out{::open(script.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700)};
     if (out.fd < 0) Fail("Cannot create the clean-up script", script, errno);
     std::string text;
-    for (const std::string& line : CleanupScriptLines(program, FolderOf(program), script)) text += line + "\n";
+    for (const std::string& line : CleanupScriptLines(program, FolderOf(program), script))
+        text += line + "\n";
     WriteAll(out.fd, text, script);
     return script;
 }
@@ -106,7 +110,8 @@ void StartCleanupScript(const std::string& script) {
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
     for (int fd = 0; fd <= 2; ++fd)
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                         0);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
@@ -127,7 +132,8 @@ void StartSelfRemoval(host::Host& host, const std::string& program, const std::s
     // writable anyway, as a read-only file would otherwise be asked about.
     struct stat st {};
     if (::stat(program.c_str(), &st) == 0) ::chmod(program.c_str(), (st.st_mode & 07777) | S_IWUSR);
-    if (::chdir(tempFolder.c_str()) != 0) Fail("Input/output error: cannot change to the folder", tempFolder, errno);
+    if (::chdir(tempFolder.c_str()) != 0)
+        Fail("Input/output error: cannot change to the folder", tempFolder, errno);
     host.ShowMessage("Uninstalling program...");
     StartCleanupScript(script);
 }

@@ -37,8 +37,10 @@ void Dispatch(const SDL_Event& event, TSlideshowForm& form, SdlWindow& window) {
             if (event.key.keysym.sym == SDLK_ESCAPE) form.PictureView4KeyPress(27);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) form.FormActivate();
-            else window.HandleWindowEvent(event.window);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                form.FormActivate();
+            else
+                window.HandleWindowEvent(event.window);
             break;
         default:
             break;
@@ -51,7 +53,9 @@ void ShowSlideshow(SdlHost& host, const std::string& workFolder) {
     SdlWindow window;
     host.parent = window.Handle();
     TSlideshowForm form(host, window, window, *output, workFolder);
-    window.onViewResize = [&form](int width, int height) { form.RunView().SetClientSize(width, height); };
+    window.onViewResize = [&form](int width, int height) {
+        form.RunView().SetClientSize(width, height);
+    };
     host.onEvent = [&](const SDL_Event& event) { Dispatch(event, form, window); };
 
     form.FormCreate();
@@ -95,7 +99,9 @@ int main(int, char**) {
     bool shown = false;
     try {
         workFolder = PlayerWorkFolder();
-        if (!sdl.ok) throw std::runtime_error(std::string("The slideshow cannot be shown: ") + SDL_GetError());
+        if (!sdl.ok)
+            throw std::runtime_error(std::string("The slideshow cannot be shown: ") +
+                                     SDL_GetError());
         ShowSlideshow(host, workFolder);
         shown = true;
     } catch (const std::exception& e) {

@@ -9,7 +9,7 @@
 namespace qv::player {
 
 class PlayerWindow {
-public:
+  public:
     virtual ~PlayerWindow() = default;
 
     // The status line of the banner ("" clears it).

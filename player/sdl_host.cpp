@@ -10,7 +10,9 @@ namespace qv::player {
 
 namespace {
 
-bool DueBy(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
+bool DueBy(uint32_t now, uint32_t due) {
+    return static_cast<int32_t>(now - due) >= 0;
+}
 
 // The dummy and offscreen drivers have no screen to show a box on (and SDL
 // would otherwise try to open one of its own on $DISPLAY).
@@ -22,7 +24,7 @@ bool HeadlessVideo() {
 }  // namespace
 
 class SdlHost::SdlTimer final : public host::BasicTimer {
-public:
+  public:
     explicit SdlTimer(SdlHost& host) : registration_(host.timers_, this) {}
     void Detach() { registration_.Detach(); }
 
@@ -42,7 +44,7 @@ public:
         return true;
     }
 
-private:
+  private:
     host::TimerRegistration<SdlTimer> registration_;
     uint32_t due_ = 0;
 };
@@ -53,9 +55,13 @@ SdlHost::~SdlHost() {
     for (SdlTimer* timer : timers_) timer->Detach();
 }
 
-std::unique_ptr<host::Timer> SdlHost::CreateTimer() { return std::make_unique<SdlTimer>(*this); }
+std::unique_ptr<host::Timer> SdlHost::CreateTimer() {
+    return std::make_unique<SdlTimer>(*this);
+}
 
-bool SdlHost::HasDisplay() const { return canShowMessages_ && !HeadlessVideo(); }
+bool SdlHost::HasDisplay() const {
+    return canShowMessages_ && !HeadlessVideo();
+}
 
 void SdlHost::ShowMessage(const std::string& text) {
     if (HasDisplay() &&

@@ -13,7 +13,7 @@
 namespace qv::player {
 
 class SdlHost final : public host::Host {
-public:
+  public:
     SdlHost();
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
@@ -38,7 +38,7 @@ public:
     // timers that are due.
     void RunOnce(uint32_t maxWaitMs = 100);
 
-private:
+  private:
     class SdlTimer;
     void FireDueTimers();
     uint32_t MillisecondsToNextTimer();

@@ -9,20 +9,24 @@ namespace qv::player {
 
 namespace {
 
-[[noreturn]] void SdlFail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+[[noreturn]] void SdlFail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
 
 }  // namespace
 
 SdlWindow::SdlWindow() {
     banner_.bannerLine = kBannerText;
-    window_.reset(SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBannerWidth,
-                                   kBannerHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
+    window_.reset(SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kBannerWidth, kBannerHeight,
+                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
     if (!window_) SdlFail("Cannot create the player window");
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) SdlFail("Cannot draw in the player window");
-    bannerTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           kBannerWidth, kPanelHeight));
+    bannerTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, kBannerWidth,
+                                           kPanelHeight));
     if (!bannerTexture_) SdlFail("Cannot draw the banner");
 }
 
@@ -68,8 +72,9 @@ void SdlWindow::EnterRunState() {
     // middle of the first transition would cut it short, so take the size
     // the window is about to have, the whole display, right away.
     SDL_Rect display{};
-    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &display) == 0 && display.w > 0 &&
-        display.h > 0) {
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &display) ==
+            0 &&
+        display.w > 0 && display.h > 0) {
         if (onViewResize) onViewResize(display.w, display.h);
     } else {
         ReportViewSize();
@@ -114,9 +119,11 @@ void SdlWindow::Present(const gdi::Bitmap& bitmap) {
         Compose();
         return;
     }
-    if (!viewTexture_ || viewTextureWidth_ != bitmap.Width() || viewTextureHeight_ != bitmap.Height()) {
-        viewTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
-                                             bitmap.Width(), bitmap.Height()));
+    if (!viewTexture_ || viewTextureWidth_ != bitmap.Width() ||
+        viewTextureHeight_ != bitmap.Height()) {
+        viewTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_BGR24,
+                                             SDL_TEXTUREACCESS_STREAMING, bitmap.Width(),
+                                             bitmap.Height()));
         if (!viewTexture_) SdlFail("Cannot show the slide");
         viewTextureWidth_ = bitmap.Width();
         viewTextureHeight_ = bitmap.Height();
@@ -125,7 +132,9 @@ void SdlWindow::Present(const gdi::Bitmap& bitmap) {
     Compose();
 }
 
-void SdlWindow::Repaint() { Compose(); }
+void SdlWindow::Repaint() {
+    Compose();
+}
 
 void SdlWindow::Compose() {
     SDL_Renderer* r = renderer_.get();

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "playback/picture_view.h"
 #include "player/banner_painter.h"
 #include "player/player_window.h"
-#include "playback/picture_view.h"
 
 namespace qv::player {
 
 class SdlWindow final : public PlayerWindow, public playback::ViewPresenter {
-public:
+  public:
     // Creates the window, hidden, centred on the desktop. Throws when SDL
     // cannot make a window or a renderer.
     SdlWindow();
@@ -48,7 +48,7 @@ public:
     std::function<void(int width, int height)> onViewResize;
     void ReportViewSize();
 
-private:
+  private:
     struct Deleter {
         void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
         void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }

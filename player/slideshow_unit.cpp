@@ -14,7 +14,8 @@ namespace qv::player {
 
 gdi::Color ColourOfValue(int32_t value) {
     const auto v = static_cast<uint32_t>(value);
-    return gdi::Color{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16)};
+    return gdi::Color{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                      static_cast<uint8_t>(v >> 16)};
 }
 
 namespace {
@@ -28,20 +29,23 @@ bool FileExists(const std::string& path) {
 // the file holds none that can be shown.
 std::shared_ptr<const imaging::Picture> LoadSlide(const std::string& path) {
     auto loaded = imaging::LoadJpegPictures(path);
-    if (loaded.empty()) return std::make_shared<const imaging::Picture>(imaging::PlaceholderPicture());
+    if (loaded.empty())
+        return std::make_shared<const imaging::Picture>(imaging::PlaceholderPicture());
     return std::make_shared<const imaging::Picture>(std::move(loaded.front().picture));
 }
 
 }  // namespace
 
-TSlideshowForm::TSlideshowForm(host::Host& host, PlayerWindow& window, playback::ViewPresenter& runViewScreen,
-                               audio::Output& output, std::string workFolder)
+TSlideshowForm::TSlideshowForm(host::Host& host, PlayerWindow& window,
+                               playback::ViewPresenter& runViewScreen, audio::Output& output,
+                               std::string workFolder)
     : host_(host),
       window_(window),
       workFolder_(std::move(workFolder)),
       runView_(host, runViewScreen),
       songControl_(*this, host, output),
-      run_(*this, runView_, &songControl_, host, playback::RunOptions{/*musicFirst*/ true, /*closeAtEnd*/ true}),
+      run_(*this, runView_, &songControl_, host,
+           playback::RunOptions{/*musicFirst*/ true, /*closeAtEnd*/ true}),
       prefetchTimer_(host.CreateTimer()) {
     prefetchTimer_->SetInterval(100);
     prefetchTimer_->OnTimer = [this] { PrefetchNextSlide(); };
@@ -49,9 +53,13 @@ TSlideshowForm::TSlideshowForm(host::Host& host, PlayerWindow& window, playback:
 
 TSlideshowForm::~TSlideshowForm() = default;
 
-void TSlideshowForm::FormCreate() { run_.ResetCounters(); }
+void TSlideshowForm::FormCreate() {
+    run_.ResetCounters();
+}
 
-void TSlideshowForm::FormShow() { runView_.SetBackground(ColourOfValue(prefs_.background)); }
+void TSlideshowForm::FormShow() {
+    runView_.SetBackground(ColourOfValue(prefs_.background));
+}
 
 void TSlideshowForm::FormActivate() {
     window_.Repaint();
@@ -126,8 +134,10 @@ void TSlideshowForm::StartRun() {
 std::shared_ptr<const imaging::Picture> TSlideshowForm::PictureAt(int index) const {
     const std::string& file = pictures_.at(index);
     if (current_.index != index) {
-        if (next_.index == index) current_ = std::move(next_);
-        else current_ = {index, nullptr};  // the old one goes before the new one comes
+        if (next_.index == index)
+            current_ = std::move(next_);
+        else
+            current_ = {index, nullptr};  // the old one goes before the new one comes
         next_ = {};
         if (!current_.picture) current_.picture = LoadSlide(file);
     }
@@ -155,8 +165,10 @@ void TSlideshowForm::PictureView4KeyPress(char key) {
     // The banner invites Esc too: without a run in progress (a loading error,
     // an empty slideshow) Esc closes the borderless window, which has no
     // other close button.
-    if (run_.Running()) run_.RunViewKeyPress(key);
-    else window_.Close();
+    if (run_.Running())
+        run_.RunViewKeyPress(key);
+    else
+        window_.Close();
 }
 
 void TSlideshowForm::FormCloseQuery() {

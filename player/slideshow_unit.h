@@ -6,8 +6,8 @@
 //
 // The time line holds the pictures' files; a picture is decoded when its
 // slide comes (or, during the view time before it, ahead of time), so at
-// most two decoded pictures are held however long the slideshow is. Toolkit-free: the SDL window and host are handed in, so tests
-// drive the same form with a fake host and a recording window.
+// most two decoded pictures are held however long the slideshow is. Toolkit-free: the SDL window
+// and host are handed in, so tests drive the same form with a fake host and a recording window.
 
 #include <memory>
 #include <string>
@@ -17,11 +17,11 @@
 #include "platform/audio/output.h"
 #include "platform/host/host.h"
 #include "platform/imaging/picture.h"
-#include "player/player_window.h"
 #include "playback/picture_view.h"
 #include "playback/slideshow_run.h"
 #include "playback/song_control.h"
 #include "playback/song_controls.h"
+#include "player/player_window.h"
 
 namespace qv::player {
 
@@ -32,7 +32,7 @@ inline constexpr const char* kBannerText =
 inline constexpr const char* kPackageName = "QVP.qve";
 
 class TSlideshowForm final : private playback::RunWindow, private playback::SongControls {
-public:
+  public:
     // `workFolder` is the player work folder (ends in "/"). Everything handed
     // in must outlive the form.
     TSlideshowForm(host::Host& host, PlayerWindow& window, playback::ViewPresenter& runViewScreen,
@@ -74,7 +74,7 @@ public:
     bool LoadFailed() const { return loadFailed_; }
     const std::string& WorkFolder() const { return workFolder_; }
 
-private:
+  private:
     // RunWindow.
     int EffectEntryCount() const override { return static_cast<int>(effects_.size()); }
     std::string EffectEntry(int position) const override { return effects_.at(position); }

@@ -22,7 +22,8 @@ namespace {
 std::string FreshPrivateFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorvane-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a folder for the player in " + pattern);
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("Cannot create a folder for the player in " + pattern);
     return pattern + "/";
 }
 
@@ -51,7 +52,8 @@ int main() {
 
         const std::string work = qv::PlayerWorkFolder();
         qv::EnsurePrivateFolder(work);
-        qv::ExtractBytes(self, layout.packageOffset, layout.packageSize, work + qv::kExportPackageName, 0600);
+        qv::ExtractBytes(self, layout.packageOffset, layout.packageSize,
+                         work + qv::kExportPackageName, 0600);
 
         const std::string folder = FreshPrivateFolder();
         const std::string player = folder + qv::kPlayerName;

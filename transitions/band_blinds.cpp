@@ -19,16 +19,16 @@ struct BlindsRow {
 };
 
 constexpr BlindsRow kRows[] = {
-    {159, Kind::Blinds, true, true},    // Horizontal Blinds
-    {160, Kind::Blinds, false, true},   // Vertical Blinds
-    {161, Kind::Uneven, false, true},   // Uneven Blinds from Left
-    {162, Kind::Uneven, false, false},  // Uneven Blinds from Right
-    {163, Kind::Uneven, true, true},    // Uneven Blinds from Top
-    {164, Kind::Uneven, true, false},   // Uneven Blinds from Bottom
-    {165, Kind::Stripes, false, true},  // Rectangles from the Left
-    {166, Kind::Stripes, false, false}, // Rectangles from the Right
-    {167, Kind::Stripes, true, true},   // Rectangles from the Top
-    {168, Kind::Stripes, true, false},  // Rectangles from the Bottom
+    {159, Kind::Blinds, true, true},     // Horizontal Blinds
+    {160, Kind::Blinds, false, true},    // Vertical Blinds
+    {161, Kind::Uneven, false, true},    // Uneven Blinds from Left
+    {162, Kind::Uneven, false, false},   // Uneven Blinds from Right
+    {163, Kind::Uneven, true, true},     // Uneven Blinds from Top
+    {164, Kind::Uneven, true, false},    // Uneven Blinds from Bottom
+    {165, Kind::Stripes, false, true},   // Rectangles from the Left
+    {166, Kind::Stripes, false, false},  // Rectangles from the Right
+    {167, Kind::Stripes, true, true},    // Rectangles from the Top
+    {168, Kind::Stripes, true, false},   // Rectangles from the Bottom
 };
 
 // Spans [from, to) along the axis of side L; `add` receives them.

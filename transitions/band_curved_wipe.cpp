@@ -29,11 +29,16 @@ struct Extent {
 
 Extent ExtentOf(Reach reach, int L, int q) {
     switch (reach) {
-        case Reach::Full: return {0, L + 1};
-        case Reach::FromStart: return {-2 * L, 2 * q};
-        case Reach::FromEnd: return {L - 2 * q, 3 * L};
-        case Reach::CornerStart: return {-L, 3 * q / 2};
-        case Reach::CornerEnd: return {L - 3 * q / 2, 2 * L};
+        case Reach::Full:
+            return {0, L + 1};
+        case Reach::FromStart:
+            return {-2 * L, 2 * q};
+        case Reach::FromEnd:
+            return {L - 2 * q, 3 * L};
+        case Reach::CornerStart:
+            return {-L, 3 * q / 2};
+        case Reach::CornerEnd:
+            return {L - 3 * q / 2, 2 * L};
     }
     return {0, 0};
 }

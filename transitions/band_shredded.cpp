@@ -51,8 +51,12 @@ void AddStrip(int mode, int L, int r, AddSpan add) {
     const int r2 = r / 2;
     const int c = L / 2;
     switch (mode) {
-        case 1: add(L - r, L); break;
-        case 2: add(0, r); break;
+        case 1:
+            add(L - r, L);
+            break;
+        case 2:
+            add(0, r);
+            break;
         case 3:
             add(c - r2, c);
             add(c, c + r2);
@@ -61,7 +65,8 @@ void AddStrip(int mode, int L, int r, AddSpan add) {
             add(L - r2, L);
             add(0, r2);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -45,8 +45,7 @@ void AddSpeckled(RandomGenerator& random, int mode, int L, int across, int a, Ad
         } else {
             add(0, a, y, y + s);
             for (int i = n; i >= 1; --i)
-                if (random.Below(i) <= (i <= q ? 1 : 0))
-                    add(a + (i - 1) * s, a + i * s, y, y + s);
+                if (random.Below(i) <= (i <= q ? 1 : 0)) add(a + (i - 1) * s, a + i * s, y, y + s);
         }
     }
 }

@@ -76,6 +76,8 @@ constexpr EffectBinding kBindings[] = {
 
 }  // namespace
 
-std::span<const EffectBinding> PolygonAndShapeBindings() { return kBindings; }
+std::span<const EffectBinding> PolygonAndShapeBindings() {
+    return kBindings;
+}
 
 }  // namespace qv::fx

@@ -10,10 +10,10 @@ namespace qv::fx {
 std::span<const EffectBinding> RectangleAndBandBindings() {
     static const std::vector<EffectBinding> table = [] {
         std::vector<EffectBinding> all;
-        for (auto family : {SpanEffectBindings(), BuildUpBindings(), UnrollBindings(),
-                            PushBindings(), PageFlipBindings(), CurvedWipeBindings(),
-                            BarsBindings(), ShreddedBindings(), SpeckledBindings(),
-                            BlindsBindings()})
+        for (auto family :
+             {SpanEffectBindings(), BuildUpBindings(), UnrollBindings(), PushBindings(),
+              PageFlipBindings(), CurvedWipeBindings(), BarsBindings(), ShreddedBindings(),
+              SpeckledBindings(), BlindsBindings()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

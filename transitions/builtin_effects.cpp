@@ -13,7 +13,9 @@ void DrawWhole(gdi::Bitmap& frame, const gdi::Bitmap& source) {
     std::memcpy(frame.Data(), source.Data(), frame.SizeBytes());
 }
 
-int RoundRatio(int64_t numerator) { return static_cast<int>(RoundHalfEven(numerator / 1024.0)); }
+int RoundRatio(int64_t numerator) {
+    return static_cast<int>(RoundHalfEven(numerator / 1024.0));
+}
 
 // --- blends (1 to 4) -------------------------------------------------------
 
@@ -35,18 +37,22 @@ void CrossFade(BuiltinFrame& f, int32_t s) {
 // Fade Out: (background * s + previous * (1024 - s)) >> 10.
 void FadeOut(BuiltinFrame& f, int32_t s) {
     const auto bg = BackgroundRow(f.background, f.width);
-    for (int y = 0; y < f.height; ++y) BlendBytes(f.frameRows[y], f.previousRows[y], bg.data(), bg.size(), s);
+    for (int y = 0; y < f.height; ++y)
+        BlendBytes(f.frameRows[y], f.previousRows[y], bg.data(), bg.size(), s);
 }
 
 // Fade In: (background * (1024 - s) + next * s) >> 10.
 void FadeIn(BuiltinFrame& f, int32_t s) {
     const auto bg = BackgroundRow(f.background, f.width);
-    for (int y = 0; y < f.height; ++y) BlendBytes(f.frameRows[y], bg.data(), f.nextRows[y], bg.size(), s);
+    for (int y = 0; y < f.height; ++y)
+        BlendBytes(f.frameRows[y], bg.data(), f.nextRows[y], bg.size(), s);
 }
 
 void FadeOutThenIn(BuiltinFrame& f, int32_t s) {
-    if (s < 512) FadeOut(f, 2 * s);
-    else FadeIn(f, 2 * s - 1024);
+    if (s < 512)
+        FadeOut(f, 2 * s);
+    else
+        FadeIn(f, 2 * s - 1024);
 }
 
 // --- wipes (5 to 12) -------------------------------------------------------
@@ -80,8 +86,10 @@ void Wipe(const WipeRow& row, BuiltinFrame& f, int32_t s) {
         extent = row.shifts ? (s * length) >> 10 : RoundRatio(int64_t{s} * length);
         edge = extent;
     }
-    if (row.vertical) f.canvas.Copy(0, start, f.next, 0, start, f.width, extent);
-    else f.canvas.Copy(start, 0, f.next, start, 0, extent, f.height);
+    if (row.vertical)
+        f.canvas.Copy(0, start, f.next, 0, start, f.width, extent);
+    else
+        f.canvas.Copy(start, 0, f.next, start, 0, extent, f.height);
     if (!row.line) return;
     f.canvas.SetPenColor(kRed);
     if (row.vertical) {
@@ -113,7 +121,7 @@ enum class Start { Zero, LengthMinusSplit, Split };
 
 struct PushRow {
     bool vertical;
-    bool fromEnd;  // split = (1024 - s) * L >> 10 instead of s * L >> 10
+    bool fromEnd;        // split = (1024 - s) * L >> 10 instead of s * L >> 10
     Source firstSource;  // fills [0, split)
     Start firstStart;
     Source secondSource;  // fills [split, L)
@@ -211,8 +219,10 @@ constexpr CentreRow kCentres[] = {
 
 // The next picture within `area` outside `inner` (which lies inside it).
 void CopyNextAround(BuiltinFrame& f, const gdi::Rect& area, const gdi::Rect& inner) {
-    auto copy = [&](int l, int t, int r, int b) { f.canvas.Copy(l, t, f.next, l, t, r - l, b - t); };
-    copy(area.left, area.top, area.right, inner.top);       // above
+    auto copy = [&](int l, int t, int r, int b) {
+        f.canvas.Copy(l, t, f.next, l, t, r - l, b - t);
+    };
+    copy(area.left, area.top, area.right, inner.top);        // above
     copy(area.left, inner.bottom, area.right, area.bottom);  // below
     copy(area.left, inner.top, inner.left, inner.bottom);    // left
     copy(inner.right, inner.top, area.right, inner.bottom);  // right
@@ -241,8 +251,10 @@ void Centre(const CentreRow& row, BuiltinFrame& f, int32_t s) {
     const int cw = f.width / 2, ch = f.height / 2;
     const int x = cw - ((d * cw) >> 10), y = ch - ((d * ch) >> 10);
     const int w = (d * f.width) >> 10, h = (d * f.height) >> 10;
-    if (row.inward) DrawNextAround(f, x, y, w, h);
-    else if (s == 0) DrawWhole(f.frame, f.previous);
+    if (row.inward)
+        DrawNextAround(f, x, y, w, h);
+    else if (s == 0)
+        DrawWhole(f.frame, f.previous);
     if (row.stretch) {
         if (w != 0 && h != 0) f.canvas.Stretch(x, y, w, h, over);
     } else {
@@ -254,13 +266,20 @@ void Centre(const CentreRow& row, BuiltinFrame& f, int32_t s) {
 
 void DrawBuiltinEffect(int effect, BuiltinFrame& f, int32_t s) {
     switch (effect) {
-        case 1: return CrossFade(f, s);
-        case 2: return FadeOut(f, s);
-        case 3: return FadeIn(f, s);
-        case 4: return FadeOutThenIn(f, s);
-        case 25: return RandomPoints(f, s);
-        case 26: return RandomBoxes(f, s);
-        default: break;
+        case 1:
+            return CrossFade(f, s);
+        case 2:
+            return FadeOut(f, s);
+        case 3:
+            return FadeIn(f, s);
+        case 4:
+            return FadeOutThenIn(f, s);
+        case 25:
+            return RandomPoints(f, s);
+        case 26:
+            return RandomBoxes(f, s);
+        default:
+            break;
     }
     if (effect >= 5 && effect <= 12) return Wipe(kWipes[effect - 5], f, s);
     if (effect >= 13 && effect <= 16) return Slide(kSlides[effect - 13], f, s);

@@ -18,7 +18,7 @@
 namespace qv::fx {
 
 class TComplexRegion {
-public:
+  public:
     static constexpr std::size_t kGrowBy = 500;
 
     TComplexRegion();
@@ -34,7 +34,7 @@ public:
     std::size_t Capacity() const { return capacity_; }
     const gdi::Rect& Bounds() const { return bounds_; }
 
-private:
+  private:
     std::vector<gdi::Rect> rects_;
     std::size_t capacity_ = 0;
     gdi::Rect bounds_;

@@ -20,16 +20,21 @@ void FillRows(std::vector<uint8_t*>& rows, gdi::Bitmap& bitmap, uint32_t height)
 
 }  // namespace
 
-int StepPercent(int32_t step) { return static_cast<int>(RoundHalfEven(step / 1024.0 * 100.0)); }
+int StepPercent(int32_t step) {
+    return static_cast<int>(RoundHalfEven(step / 1024.0 * 100.0));
+}
 
-TTransitionEffects::TTransitionEffects(TransitionView& owner, host::Host& host, RandomGenerator& random)
+TTransitionEffects::TTransitionEffects(TransitionView& owner, host::Host& host,
+                                       RandomGenerator& random)
     : Owner(&owner), Timer(host.CreateTimer()), host_(host), random_(random) {
     Timer->SetInterval(1);
     Timer->SetEnabled(false);
     Timer->OnTimer = [this] { Tick(); };
 }
 
-TTransitionEffects::~TTransitionEffects() { Timer->SetEnabled(false); }
+TTransitionEffects::~TTransitionEffects() {
+    Timer->SetEnabled(false);
+}
 
 void TTransitionEffects::SetFrameSize(uint32_t width, uint32_t height) {
     EndTransition();
@@ -104,9 +109,19 @@ void TTransitionEffects::DrawStep(int32_t step) {
 
 void TTransitionEffects::Dispatch() {
     if (Effect >= 1 && Effect <= 30) {
-        BuiltinFrame f{PreviousPicture, NextPicture, Frame, canvas_,
-                       PreviousRows,    NextRows,    FrameRows, static_cast<int>(Width),
-                       static_cast<int>(Height), Placed, centre_, Owner->BackgroundColor(), random_};
+        BuiltinFrame f{PreviousPicture,
+                       NextPicture,
+                       Frame,
+                       canvas_,
+                       PreviousRows,
+                       NextRows,
+                       FrameRows,
+                       static_cast<int>(Width),
+                       static_cast<int>(Height),
+                       Placed,
+                       centre_,
+                       Owner->BackgroundColor(),
+                       random_};
         DrawBuiltinEffect(Effect, f, Step);
         return;
     }
@@ -117,8 +132,8 @@ void TTransitionEffects::Dispatch() {
     EffectRoutine routine = EffectRoutineOf(Effect);
     if (!routine) return;
     canvas_.SetStretchMode(gdi::StretchMode::Halftone);
-    routine(EffectArgs{canvas_, PreviousPicture, NextPicture, Frame.Bounds(), StepPercent(Step), random_,
-                       Handle});
+    routine(EffectArgs{canvas_, PreviousPicture, NextPicture, Frame.Bounds(), StepPercent(Step),
+                       random_, Handle});
 }
 
 }  // namespace qv::fx

@@ -24,7 +24,7 @@ namespace qv::fx {
 
 // What the engine needs of the picture view that owns it.
 class TransitionView {
-public:
+  public:
     virtual ~TransitionView() = default;
     // The background colour (read by the fades).
     virtual gdi::Color BackgroundColor() const = 0;
@@ -38,7 +38,7 @@ public:
 };
 
 class TTransitionEffects {
-public:
+  public:
     TTransitionEffects(TransitionView& owner, host::Host& host,
                        RandomGenerator& random = ProgramRandom());
     ~TTransitionEffects();
@@ -79,7 +79,7 @@ public:
     // tests that render chosen steps).
     void DrawStep(int32_t step);
 
-private:
+  private:
     void Dispatch();
 
     host::Host& host_;

@@ -31,7 +31,9 @@ TileCoverage::TileCoverage(const gdi::Rect& box)
       stride_(words_ + 1),
       bits_(stride_ * static_cast<size_t>(box_.Height()), 0) {}
 
-void TileCoverage::SetRun(int row, int from, int to) { SetBits(Row(row), from, to); }
+void TileCoverage::SetRun(int row, int from, int to) {
+    SetBits(Row(row), from, to);
+}
 
 // The tile is drawn once into its own bit rows; each copy that lies wholly
 // inside the box horizontally is then ORed in word by word, shifted to its
@@ -44,18 +46,22 @@ void TileCoverage::AddTiles(const gdi::Region& tile, std::span<const gdi::Point>
     std::vector<uint64_t> image(static_cast<size_t>(tile_words) * b.Height(), 0);
     for (const gdi::Rect& p : parts)
         for (int y = p.top; y < p.bottom; ++y)
-            SetBits(image.data() + static_cast<size_t>(y - b.top) * tile_words, p.left - b.left, p.right - b.left);
+            SetBits(image.data() + static_cast<size_t>(y - b.top) * tile_words, p.left - b.left,
+                    p.right - b.left);
 
     const int width = box_.Width();
     for (const gdi::Point& o : offsets) {
         const int x = b.left + o.x - box_.left;  // the tile's first column in the box
-        const int top = std::max(b.top + o.y, box_.top), bottom = std::min(b.bottom + o.y, box_.bottom);
+        const int top = std::max(b.top + o.y, box_.top),
+                  bottom = std::min(b.bottom + o.y, box_.bottom);
         if (top >= bottom || x >= width || x + b.Width() <= 0) continue;
         if (x < 0 || x + b.Width() > width) {
             for (const gdi::Rect& p : parts) {
-                const int l = std::max(p.left + o.x, box_.left), r = std::min(p.right + o.x, box_.right);
+                const int l = std::max(p.left + o.x, box_.left),
+                          r = std::min(p.right + o.x, box_.right);
                 const int t = std::max(p.top + o.y, top), u = std::min(p.bottom + o.y, bottom);
-                for (int y = t; y < u && l < r; ++y) SetRun(y - box_.top, l - box_.left, r - box_.left);
+                for (int y = t; y < u && l < r; ++y)
+                    SetRun(y - box_.top, l - box_.left, r - box_.left);
             }
             continue;
         }
@@ -110,12 +116,13 @@ gdi::Region TileCoverage::ToRegion() const {
     int current_y = box_.top - 1;
     auto close_row = [&] {
         const size_t row_size = boxes.size() - row_first;
-        const bool same = row_size > 0 && row_size == band_size && boxes[band_first].bottom == current_y &&
-                          std::equal(boxes.begin() + static_cast<std::ptrdiff_t>(row_first), boxes.end(),
-                                     boxes.begin() + static_cast<std::ptrdiff_t>(band_first),
-                                     [](const gdi::Rect& a, const gdi::Rect& b) {
-                                         return a.left == b.left && a.right == b.right;
-                                     });
+        const bool same =
+            row_size > 0 && row_size == band_size && boxes[band_first].bottom == current_y &&
+            std::equal(boxes.begin() + static_cast<std::ptrdiff_t>(row_first), boxes.end(),
+                       boxes.begin() + static_cast<std::ptrdiff_t>(band_first),
+                       [](const gdi::Rect& a, const gdi::Rect& b) {
+                           return a.left == b.left && a.right == b.right;
+                       });
         if (same) {
             boxes.resize(row_first);
             for (size_t i = band_first; i < boxes.size(); ++i) boxes[i].bottom = current_y + 1;
@@ -139,8 +146,9 @@ gdi::Region TileCoverage::ToRegion() const {
 void TileCoverage::Reveal(const EffectArgs& args) const {
     gdi::Bitmap& frame = args.canvas.Target();
     const gdi::Rect f = frame.Bounds(), n = args.next.Bounds();
-    const bool inside = box_.left >= std::max(f.left, n.left) && box_.top >= std::max(f.top, n.top) &&
-                        box_.right <= std::min(f.right, n.right) && box_.bottom <= std::min(f.bottom, n.bottom);
+    const bool inside =
+        box_.left >= std::max(f.left, n.left) && box_.top >= std::max(f.top, n.top) &&
+        box_.right <= std::min(f.right, n.right) && box_.bottom <= std::min(f.bottom, n.bottom);
     if (args.canvas.HasClipRegion() || !inside) {
         RevealRegion(args, ToRegion());
         return;
@@ -152,7 +160,8 @@ void TileCoverage::Reveal(const EffectArgs& args) const {
     });
 }
 
-void RevealTiles(const EffectArgs& args, const gdi::Region& tile, std::span<const gdi::Point> offsets) {
+void RevealTiles(const EffectArgs& args, const gdi::Region& tile,
+                 std::span<const gdi::Point> offsets) {
     TileCoverage coverage(args.rect);
     coverage.AddTiles(tile, offsets);
     coverage.Reveal(args);

@@ -19,7 +19,7 @@
 namespace qv::fx {
 
 class TileCoverage {
-public:
+  public:
     // Covers nothing of `box` yet.
     explicit TileCoverage(const gdi::Rect& box);
 
@@ -34,7 +34,7 @@ public:
     // as revealing ToRegion(), without building the region.
     void Reveal(const EffectArgs& args) const;
 
-private:
+  private:
     // Calls visit(y, left, right) for every run of covered pixels, row by row.
     template <typename Visit>
     void ForEachRun(Visit visit) const;
@@ -50,6 +50,7 @@ private:
 };
 
 // Reveals the union of the copies of `tile` moved by each offset.
-void RevealTiles(const EffectArgs& args, const gdi::Region& tile, std::span<const gdi::Point> offsets);
+void RevealTiles(const EffectArgs& args, const gdi::Region& tile,
+                 std::span<const gdi::Point> offsets);
 
 }  // namespace qv::fx

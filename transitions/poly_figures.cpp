@@ -29,12 +29,14 @@ constexpr Axis operator+(Axis a, Axis b) {
 constexpr Axis operator*(int k, Axis a) {
     return {k * a.len, k * a.mid, k * a.prog, k * a.half_prog, k * a.half_rest};
 }
-constexpr Axis operator-(Axis a, Axis b) { return a + (-1) * b; }
+constexpr Axis operator-(Axis a, Axis b) {
+    return a + (-1) * b;
+}
 
-constexpr Axis O{};               // 0
-constexpr Axis E{1, 0, 0, 0, 0};  // the far edge, W or H
-constexpr Axis C{0, 1, 0, 0, 0};  // the centre, cx or cy
-constexpr Axis P{0, 0, 1, 0, 0};  // pw or ph
+constexpr Axis O{};                // 0
+constexpr Axis E{1, 0, 0, 0, 0};   // the far edge, W or H
+constexpr Axis C{0, 1, 0, 0, 0};   // the centre, cx or cy
+constexpr Axis P{0, 0, 1, 0, 0};   // pw or ph
 constexpr Axis Hp{0, 0, 0, 1, 0};  // pw div 2 or ph div 2
 constexpr Axis Hr{0, 0, 0, 0, 1};  // (W - pw) div 2 or (H - ph) div 2
 
@@ -46,8 +48,12 @@ struct Figure {
     std::array<Vertex, 4> points{};
     int count = 0;
 };
-constexpr Figure Tri(Vertex a, Vertex b, Vertex c) { return Figure{{a, b, c, Vertex{}}, 3}; }
-constexpr Figure Quad(Vertex a, Vertex b, Vertex c, Vertex d) { return Figure{{a, b, c, d}, 4}; }
+constexpr Figure Tri(Vertex a, Vertex b, Vertex c) {
+    return Figure{{a, b, c, Vertex{}}, 3};
+}
+constexpr Figure Quad(Vertex a, Vertex b, Vertex c, Vertex d) {
+    return Figure{{a, b, c, d}, 4};
+}
 
 enum class Combine {
     Union,     // the union of the figures

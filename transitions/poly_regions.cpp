@@ -18,7 +18,8 @@ void DrawInsideAndOut(const EffectArgs& args, const gdi::Region& region, const g
         gdi::Canvas& canvas;
         ~Unclip() { canvas.SelectClipRegion(nullptr); }
     } unclip{args.canvas};
-    const gdi::Region rest = gdi::Region::Combined(gdi::Region::Rectangle(args.rect), region, gdi::CombineMode::Diff);
+    const gdi::Region rest =
+        gdi::Region::Combined(gdi::Region::Rectangle(args.rect), region, gdi::CombineMode::Diff);
     args.canvas.SelectClipRegion(&rest);
     args.canvas.Draw(0, 0, outside);
     args.canvas.SelectClipRegion(&region);

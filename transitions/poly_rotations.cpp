@@ -19,9 +19,9 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {143, Figure::Rectangle, Pivot::Centre, 1},    {144, Figure::Rectangle, Pivot::Centre, -1},
-    {145, Figure::Star, Pivot::Centre, 1},         {146, Figure::Star, Pivot::Centre, -1},
-    {169, Figure::Rectangle, Pivot::Progress, 1},  {170, Figure::Rectangle, Pivot::Progress, -1},
+    {143, Figure::Rectangle, Pivot::Centre, 1},   {144, Figure::Rectangle, Pivot::Centre, -1},
+    {145, Figure::Star, Pivot::Centre, 1},        {146, Figure::Star, Pivot::Centre, -1},
+    {169, Figure::Rectangle, Pivot::Progress, 1}, {170, Figure::Rectangle, Pivot::Progress, -1},
 };
 
 constexpr const Row& RowOf(int number) {

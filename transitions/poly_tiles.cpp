@@ -24,7 +24,8 @@ void ExpandingRectangles(const EffectArgs& args) {
     const int g = std::min(w, h) / 10 + 1;
     const int a = MulDiv(g, args.percent, 100);
     TComplexRegion squares;
-    for (const gdi::Point& c : GridCentres(g, g, w, h)) squares.AddRect(c.x - a, c.y - a, c.x + a, c.y + a);
+    for (const gdi::Point& c : GridCentres(g, g, w, h))
+        squares.AddRect(c.x - a, c.y - a, c.x + a, c.y + a);
     if (auto region = squares.CreateRegion()) RevealRegion(args, *region);
 }
 
@@ -69,11 +70,16 @@ int TriangularWipeTiles(int longer_side) {
 
 template <int Number>
 void TileEffect(const EffectArgs& args) {
-    if constexpr (Number == 113) ExpandingRectangles(args);
-    else if constexpr (Number == 114) ExpandingTriangles(args);
-    else if constexpr (Number == 116) ExpandingDiamonds(args);
-    else if constexpr (Number == 184) TriangularWipe(args);
-    else static_assert(Number == 113, "no tile effect with this number");
+    if constexpr (Number == 113)
+        ExpandingRectangles(args);
+    else if constexpr (Number == 114)
+        ExpandingTriangles(args);
+    else if constexpr (Number == 116)
+        ExpandingDiamonds(args);
+    else if constexpr (Number == 184)
+        TriangularWipe(args);
+    else
+        static_assert(Number == 113, "no tile effect with this number");
 }
 
 template void TileEffect<113>(const EffectArgs&);

@@ -40,7 +40,9 @@ std::vector<gdi::Point> ZigzagBand(int width, int height, int percent, bool vert
     const int b = MulDiv(n, percent, 100) + across_progress / 2;
 
     std::vector<gdi::Point> points;
-    auto add = [&](int a, int c) { points.push_back(vertical ? gdi::Point{c, a} : gdi::Point{a, c}); };
+    auto add = [&](int a, int c) {
+        points.push_back(vertical ? gdi::Point{c, a} : gdi::Point{a, c});
+    };
     for (int k = 0; k < kTeeth; ++k) add(k * step, (k % 2 == 0 ? middle + n : middle - n) - b);
     for (int k = kTeeth - 1; k >= 0; --k) add(k * step, (k % 2 == 0 ? middle + n : middle - n) + b);
     return points;
@@ -54,7 +56,8 @@ void ZigzagEffect(const EffectArgs& args) {
         RevealRegion(args, gdi::Region::Polygon(ZigzagBand(w, h, args.percent, row.vertical)));
         return;
     }
-    const gdi::Region band = gdi::Region::Polygon(ZigzagBand(w, h, 100 - args.percent, row.vertical));
+    const gdi::Region band =
+        gdi::Region::Polygon(ZigzagBand(w, h, 100 - args.percent, row.vertical));
     DrawInsideAndOut(args, band, args.previous, args.next);
 }
 

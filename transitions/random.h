@@ -8,7 +8,7 @@
 namespace qv {
 
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(uint32_t seed = 0) : seed_(seed) {}
 
     uint32_t Next(uint32_t n) {
@@ -24,7 +24,7 @@ public:
     // monotonic clock), as a new run does.
     void SeedFromClock();
 
-private:
+  private:
     uint32_t seed_;
 };
 

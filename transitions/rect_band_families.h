@@ -24,10 +24,11 @@ class FamilyTable {
     }
     template <std::size_t... I>
     static constexpr auto Make(std::index_sequence<I...>) {
-        return std::array<EffectBinding, sizeof...(I)>{EffectBinding{Rows[I].number, &Routine<I>}...};
+        return std::array<EffectBinding, sizeof...(I)>{
+            EffectBinding{Rows[I].number, &Routine<I>}...};
     }
 
-public:
+  public:
     static constexpr auto kBindings = Make(std::make_index_sequence<std::size(Rows)>());
 };
 

@@ -12,8 +12,8 @@ namespace {
 
 struct BuildUpRow {
     int number;
-    bool vertical;    // grows along y instead of x
-    bool fromStart;   // the copied part starts at 0 (else it ends at the far edge)
+    bool vertical;   // grows along y instead of x
+    bool fromStart;  // the copied part starts at 0 (else it ends at the far edge)
 };
 
 constexpr BuildUpRow kRows[] = {

@@ -12,20 +12,20 @@ namespace {
 
 // How one axis maps source spans of N to destination spans of the frame.
 enum class Axis {
-    Full,         // (0, L) to (0, L)
-    Start,        // (0, q) in place
-    End,          // (L - q, q) in place
-    Centre,       // ((L - q) div 2, q) in place
-    Ends,         // d = q div 2: (0, d) and (L - d, d) in place
-    GrowStart,    // all of N into (0, q)
-    GrowEnd,      // all of N into (L - q, q)
-    GrowCentre,   // all of N into ((L - q) div 2, q)
+    Full,           // (0, L) to (0, L)
+    Start,          // (0, q) in place
+    End,            // (L - q, q) in place
+    Centre,         // ((L - q) div 2, q) in place
+    Ends,           // d = q div 2: (0, d) and (L - d, d) in place
+    GrowStart,      // all of N into (0, q)
+    GrowEnd,        // all of N into (L - q, q)
+    GrowCentre,     // all of N into ((L - q) div 2, q)
     MagnifyStart,   // (0, q) into (0, 2L - q)
     MagnifyEnd,     // (L - q, q) into (q - L, 2L - q)
     MagnifyCentre,  // ((L - q) div 2, q) into (q - L, 3L - 2q)
-    Halves,       // d = q div 2, s = L div 2: (0, s) into (0, d), (s, s) into (L - d, d)
-    SlideStart,   // (0, L) to q - L
-    SlideEnd,     // (0, L) to L - q
+    Halves,         // d = q div 2, s = L div 2: (0, s) into (0, d), (s, s) into (L - d, d)
+    SlideStart,     // (0, L) to q - L
+    SlideEnd,       // (0, L) to L - q
 };
 
 enum class Draw { Copy, Stretch };
@@ -52,23 +52,36 @@ struct Spans {
 Spans SpansOf(Axis axis, int L, int q) {
     int d = q / 2;
     switch (axis) {
-        case Axis::Full: return {{{0, L, 0, L}}, 1};
-        case Axis::Start: return {{{0, q, 0, q}}, 1};
-        case Axis::End: return {{{L - q, q, L - q, q}}, 1};
-        case Axis::Centre: return {{{(L - q) / 2, q, (L - q) / 2, q}}, 1};
-        case Axis::Ends: return {{{0, d, 0, d}, {L - d, d, L - d, d}}, 2};
-        case Axis::GrowStart: return {{{0, L, 0, q}}, 1};
-        case Axis::GrowEnd: return {{{0, L, L - q, q}}, 1};
-        case Axis::GrowCentre: return {{{0, L, (L - q) / 2, q}}, 1};
-        case Axis::MagnifyStart: return {{{0, q, 0, 2 * L - q}}, 1};
-        case Axis::MagnifyEnd: return {{{L - q, q, q - L, 2 * L - q}}, 1};
-        case Axis::MagnifyCentre: return {{{(L - q) / 2, q, q - L, 3 * L - 2 * q}}, 1};
+        case Axis::Full:
+            return {{{0, L, 0, L}}, 1};
+        case Axis::Start:
+            return {{{0, q, 0, q}}, 1};
+        case Axis::End:
+            return {{{L - q, q, L - q, q}}, 1};
+        case Axis::Centre:
+            return {{{(L - q) / 2, q, (L - q) / 2, q}}, 1};
+        case Axis::Ends:
+            return {{{0, d, 0, d}, {L - d, d, L - d, d}}, 2};
+        case Axis::GrowStart:
+            return {{{0, L, 0, q}}, 1};
+        case Axis::GrowEnd:
+            return {{{0, L, L - q, q}}, 1};
+        case Axis::GrowCentre:
+            return {{{0, L, (L - q) / 2, q}}, 1};
+        case Axis::MagnifyStart:
+            return {{{0, q, 0, 2 * L - q}}, 1};
+        case Axis::MagnifyEnd:
+            return {{{L - q, q, q - L, 2 * L - q}}, 1};
+        case Axis::MagnifyCentre:
+            return {{{(L - q) / 2, q, q - L, 3 * L - 2 * q}}, 1};
         case Axis::Halves: {
             int s = L / 2;
             return {{{0, s, 0, d}, {s, s, L - d, d}}, 2};
         }
-        case Axis::SlideStart: return {{{0, L, q - L, L}}, 1};
-        case Axis::SlideEnd: return {{{0, L, L - q, L}}, 1};
+        case Axis::SlideStart:
+            return {{{0, L, q - L, L}}, 1};
+        case Axis::SlideEnd:
+            return {{{0, L, L - q, L}}, 1};
     }
     return {{}, 0};
 }
@@ -87,8 +100,8 @@ void DrawSpans(const EffectArgs& args, const SpanRow& row) {
                 args.canvas.Copy(x.dest, y.dest, args.next, x.source, y.source, x.sourceLength,
                                  y.sourceLength);
             else
-                args.canvas.Stretch(x.dest, y.dest, x.destLength, y.destLength, args.next,
-                                    x.source, y.source, x.sourceLength, y.sourceLength);
+                args.canvas.Stretch(x.dest, y.dest, x.destLength, y.destLength, args.next, x.source,
+                                    y.source, x.sourceLength, y.sourceLength);
         }
     }
 }

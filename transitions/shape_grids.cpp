@@ -19,12 +19,8 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {115, 3.0f, kCircle},
-    {196, 3.0f, kHeart},
-    {197, 4.0f, kFivePointedStar},
-    {198, 4.0f, kSixPointedStar},
-    {199, 4.0f, kExplosion},
-    {200, 6.0f, kLightningBolt},
+    {115, 3.0f, kCircle},         {196, 3.0f, kHeart},     {197, 4.0f, kFivePointedStar},
+    {198, 4.0f, kSixPointedStar}, {199, 4.0f, kExplosion}, {200, 6.0f, kLightningBolt},
 };
 
 constexpr const Row& RowOf(int number) {
@@ -44,8 +40,9 @@ void DrawShapeGrid(const Row& row, const EffectArgs& args) {
     for (int i = n; i - n < w; i += 2 * n)
         for (int j = n; j - n < h; j += 2 * n) centres.push_back(gdi::Point{i, j});
     if (centres.empty()) return;
-    const gdi::Region figure = row.figure == kCircle ? gdi::Region::Ellipse(-r, -r, r, r)
-                                                     : ShapeRegion(row.figure, -r, -r, 2 * r, 2 * r);
+    const gdi::Region figure = row.figure == kCircle
+                                   ? gdi::Region::Ellipse(-r, -r, r, r)
+                                   : ShapeRegion(row.figure, -r, -r, 2 * r, 2 * r);
     RevealTiles(args, figure, centres);
 }
 

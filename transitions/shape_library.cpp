@@ -19,31 +19,36 @@ struct UnitPoint {
 };
 
 constexpr UnitPoint kFivePointedStarPoints[] = {
-    {0.5, 0},     {0.62, 0.36}, {1, 0.36},    {0.7, 0.59},  {0.81, 0.95}, {0.5, 0.73},
-    {0.19, 0.95}, {0.31, 0.59}, {0, 0.36},    {0.39, 0.36}, {0.5, 0},
+    {0.5, 0},     {0.62, 0.36}, {1, 0.36}, {0.7, 0.59},  {0.81, 0.95}, {0.5, 0.73},
+    {0.19, 0.95}, {0.31, 0.59}, {0, 0.36}, {0.39, 0.36}, {0.5, 0},
 };
 
 constexpr UnitPoint kSixPointedStarPoints[] = {
-    {0.5, 0},    {0.625, 0.25}, {0.9, 0.25}, {0.75, 0.5}, {0.9, 0.75},  {0.625, 0.75}, {0.5, 1},
-    {0.375, 0.75}, {0.1, 0.75}, {0.25, 0.5}, {0.1, 0.25}, {0.375, 0.25}, {0.5, 0},
+    {0.5, 0},      {0.625, 0.25}, {0.9, 0.25}, {0.75, 0.5}, {0.9, 0.75},   {0.625, 0.75}, {0.5, 1},
+    {0.375, 0.75}, {0.1, 0.75},   {0.25, 0.5}, {0.1, 0.25}, {0.375, 0.25}, {0.5, 0},
 };
 
 constexpr UnitPoint kLightningBoltPoints[] = {
-    {1, 0.19},    {0.61, 0.01}, {0.41, 0.29}, {0.49, 0.31}, {0.23, 0.55}, {0.33, 0.6},
-    {0, 1},       {0.51, 0.69}, {0.46, 0.65}, {0.78, 0.45}, {0.66, 0.39}, {1, 0.19},
+    {1, 0.19}, {0.61, 0.01}, {0.41, 0.29}, {0.49, 0.31}, {0.23, 0.55}, {0.33, 0.6},
+    {0, 1},    {0.51, 0.69}, {0.46, 0.65}, {0.78, 0.45}, {0.66, 0.39}, {1, 0.19},
 };
 
 constexpr UnitPoint kExplosionPoints[] = {
-    {0.33, 0},    {0.5, 0.26},  {0.62, 0.11}, {0.67, 0.28}, {0.99, 0.1},  {0.78, 0.35}, {1, 0.39},
-    {0.84, 0.54}, {0.99, 0.66}, {0.75, 0.64}, {0.78, 0.81}, {0.65, 0.71}, {0.61, 1},    {0.51, 0.69},
-    {0.38, 0.89}, {0.35, 0.66}, {0.17, 0.83}, {0.22, 0.59}, {0, 0.61},    {0.19, 0.48}, {0.04, 0.37},
-    {0.22, 0.34}, {0.16, 0.2},  {0.35, 0.25}, {0.33, 0.01},
+    {0.33, 0},    {0.5, 0.26},  {0.62, 0.11}, {0.67, 0.28}, {0.99, 0.1},
+    {0.78, 0.35}, {1, 0.39},    {0.84, 0.54}, {0.99, 0.66}, {0.75, 0.64},
+    {0.78, 0.81}, {0.65, 0.71}, {0.61, 1},    {0.51, 0.69}, {0.38, 0.89},
+    {0.35, 0.66}, {0.17, 0.83}, {0.22, 0.59}, {0, 0.61},    {0.19, 0.48},
+    {0.04, 0.37}, {0.22, 0.34}, {0.16, 0.2},  {0.35, 0.25}, {0.33, 0.01},
 };
 
-int Round(double v) { return static_cast<int>(RoundHalfEven(v)); }
+int Round(double v) {
+    return static_cast<int>(RoundHalfEven(v));
+}
 
 // Factors given in single precision: the float's value, computed in double.
-double Single(float f) { return static_cast<double>(f); }
+double Single(float f) {
+    return static_cast<double>(f);
+}
 
 void MakeSquare(int& x, int& y, int& w, int& h) {
     const int m = std::min(w, h);
@@ -89,8 +94,8 @@ gdi::Region Heart(int x, int y, int m) {
     lobes.Combine(lobes, gdi::Region::Ellipse(x + m - s, y, x + m, y + s), gdi::CombineMode::Or);
     const gdi::Point left = OnCircle(q, q, t - 1, 143.14);
     const gdi::Point right = OnCircle(m - q, q, t - 1, 36.86);
-    const gdi::Region point = PolygonRegion(
-        {{left.x + x, left.y + y}, {right.x + x, right.y + y}, {x + r, y + m}});
+    const gdi::Region point =
+        PolygonRegion({{left.x + x, left.y + y}, {right.x + x, right.y + y}, {x + r, y + m}});
     const gdi::Region notch = gdi::Region::Rectangle(x + t, y + t, x + m - t, y + s);
     const gdi::Region parts[] = {lobes, point, notch};
     return UnionOf(parts);

@@ -10,7 +10,7 @@
 namespace qv::fx {
 namespace {
 
-constexpr int kBox = -1;           // a plain square
+constexpr int kBox = -1;            // a plain square
 constexpr int kExplosionFlip = -2;  // the explosion, turned on odd percents
 
 struct Row {
@@ -37,7 +37,7 @@ constexpr const Row& RowOf(int number) {
 // Seeds the generator for the drawing and gives the caller's state back,
 // whatever happens.
 class SeedScope {
-public:
+  public:
     SeedScope(RandomGenerator& random, uint32_t seed) : random_(random), saved_(random.Seed()) {
         random_.SetSeed(seed);
     }
@@ -45,7 +45,7 @@ public:
     SeedScope(const SeedScope&) = delete;
     SeedScope& operator=(const SeedScope&) = delete;
 
-private:
+  private:
     RandomGenerator& random_;
     uint32_t saved_;
 };
@@ -55,7 +55,8 @@ void DrawRandomFigures(const Row& row, const EffectArgs& args) {
     const int a = chosen.half_size;
     if (row.figure == kBox) {
         TComplexRegion boxes;
-        for (const gdi::Point& c : chosen.centres) boxes.AddRect(c.x - a, c.y - a, c.x + a, c.y + a);
+        for (const gdi::Point& c : chosen.centres)
+            boxes.AddRect(c.x - a, c.y - a, c.x + a, c.y + a);
         if (auto region = boxes.CreateRegion()) RevealRegion(args, *region);
         return;
     }
@@ -76,7 +77,8 @@ RandomFigures ChooseRandomFigures(int number, const EffectArgs& args) {
     // a x factor, which small pictures would make 0: keep it at least 1.
     const int d = row.figure == kBox
                       ? a
-                      : std::max(1, static_cast<int>(static_cast<double>(a) * static_cast<double>(row.factor)));
+                      : std::max(1, static_cast<int>(static_cast<double>(a) *
+                                                     static_cast<double>(row.factor)));
     RandomFigures chosen;
     chosen.half_size = a;
     SeedScope seed(args.random, args.handle);

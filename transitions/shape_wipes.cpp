@@ -45,7 +45,9 @@ constexpr const Row& RowOf(int number) {
     throw std::invalid_argument("no shape wipe row for this effect number");
 }
 
-int Scaled(float scale, int v) { return static_cast<int>(RoundHalfEven(static_cast<double>(scale) * v)); }
+int Scaled(float scale, int v) {
+    return static_cast<int>(RoundHalfEven(static_cast<double>(scale) * v));
+}
 
 // The library shape in the box (left, top)-(right, bottom).
 gdi::Region ShapeInBox(int shape, int left, int top, int right, int bottom) {
@@ -56,7 +58,8 @@ gdi::Region FromCentre(const Row& row, int cx, int cy, ProgressSize ps) {
     if (row.figure == kCircle)
         return gdi::Region::RoundRect(cx - ps.pw, cy - ps.ph, cx + ps.pw, cy + ps.ph, ps.pw * 9 / 5,
                                       ps.ph * 9 / 5);
-    if (row.scale == 1.0f) return ShapeInBox(row.figure, cx - ps.pw, cy - ps.ph, cx + ps.pw, cy + ps.ph);
+    if (row.scale == 1.0f)
+        return ShapeInBox(row.figure, cx - ps.pw, cy - ps.ph, cx + ps.pw, cy + ps.ph);
     const int a = Scaled(row.scale, ps.pw), b = Scaled(row.scale, ps.ph);
     return ShapeInBox(row.figure, cx - a, cy - b, cx + a, cy + b);
 }
@@ -82,7 +85,8 @@ gdi::Region InAndOut(const Row& row, int cx, int cy, ProgressSize ps) {
     if (row.figure == kDiamond) {
         const gdi::Region outer =
             PolygonRegion({{-e, cy}, {cx, -f}, {2 * cx + e, cy}, {cx, 2 * cy + f}});
-        const gdi::Region inner = PolygonRegion({{e, cy}, {cx, f}, {2 * cx - e, cy}, {cx, 2 * cy - f}});
+        const gdi::Region inner =
+            PolygonRegion({{e, cy}, {cx, f}, {2 * cx - e, cy}, {cx, 2 * cy - f}});
         return gdi::Region::Combined(outer, inner, gdi::CombineMode::Xor);
     }
     const int a = Scaled(row.scale, e), b = Scaled(row.scale, f);
@@ -97,14 +101,22 @@ void DrawShapeWipe(const Row& row, const EffectArgs& args) {
     const ProgressSize ps = ProgressSizeOf(w, h, args.percent);
     gdi::Region region;
     switch (row.direction) {
-        case Direction::FromCentre: region = FromCentre(row, cx, cy, ps); break;
-        case Direction::ToCentre: region = ToCentre(row, w, h, cx, cy, ps); break;
-        case Direction::InAndOut: region = InAndOut(row, cx, cy, ps); break;
+        case Direction::FromCentre:
+            region = FromCentre(row, cx, cy, ps);
+            break;
+        case Direction::ToCentre:
+            region = ToCentre(row, w, h, cx, cy, ps);
+            break;
+        case Direction::InAndOut:
+            region = InAndOut(row, cx, cy, ps);
+            break;
     }
     // A larger cross does not hold the smaller one: the previous picture is
     // repainted around the cross every tick.
-    if (row.figure == kCross) DrawInsideAndOut(args, region, args.next, args.previous);
-    else RevealRegion(args, region);
+    if (row.figure == kCross)
+        DrawInsideAndOut(args, region, args.next, args.previous);
+    else
+        RevealRegion(args, region);
 }
 
 }  // namespace

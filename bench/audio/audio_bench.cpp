@@ -29,7 +29,8 @@ struct Songs {
     std::string wav, cbr, vbr, vbrNoHeader;
     Songs() {
         std::fprintf(stderr, "making 10-minute songs with lame...\n");
-        wav = folder.WriteWav("song.wav", WaveLayout{44100, 2, 16, false, 44100 * kSeconds, Content::ToneThenNoise});
+        wav = folder.WriteWav(
+            "song.wav", WaveLayout{44100, 2, 16, false, 44100 * kSeconds, Content::ToneThenNoise});
         cbr = folder.EncodeMp3("cbr.mp3", wav, "-b 128");
         vbr = folder.EncodeMp3("vbr.mp3", wav, "-V 4");
         vbrNoHeader = folder.EncodeMp3("vbr_no_header.mp3", wav, "-V 4 -t");
@@ -51,12 +52,22 @@ void Probe(benchmark::State& state, const std::string& path) {
     state.counters["length_ms"] = length;
 }
 
-void BM_ProbeMp3Cbr(benchmark::State& state) { Probe(state, TheSongs().cbr); }
-void BM_ProbeMp3Vbr(benchmark::State& state) { Probe(state, TheSongs().vbr); }
-void BM_ProbeMp3VbrNoHeader(benchmark::State& state) { Probe(state, TheSongs().vbrNoHeader); }
-void BM_ProbeWav(benchmark::State& state) { Probe(state, TheSongs().wav); }
+void BM_ProbeMp3Cbr(benchmark::State& state) {
+    Probe(state, TheSongs().cbr);
+}
+void BM_ProbeMp3Vbr(benchmark::State& state) {
+    Probe(state, TheSongs().vbr);
+}
+void BM_ProbeMp3VbrNoHeader(benchmark::State& state) {
+    Probe(state, TheSongs().vbrNoHeader);
+}
+void BM_ProbeWav(benchmark::State& state) {
+    Probe(state, TheSongs().wav);
+}
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double CpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 // Plays the whole 10-minute MP3 on the silent device, the clock moving one
 // second per song-timer tick; the CPU time it takes against the 600 s the
@@ -75,7 +86,8 @@ void BM_PlayMp3Silent(benchmark::State& state) {
         while (player.Position() < player.Length()) now += 1000;
     }
     const double cpu = CpuSeconds() - cpuBefore;
-    state.counters["core_percent"] = 100.0 * cpu / (static_cast<double>(state.iterations()) * kSeconds);
+    state.counters["core_percent"] =
+        100.0 * cpu / (static_cast<double>(state.iterations()) * kSeconds);
 }
 
 BENCHMARK(BM_ProbeMp3Cbr)->Unit(benchmark::kMillisecond);

@@ -26,9 +26,12 @@ std::vector<uint8_t> JpegLike(size_t n, unsigned seed) {
     std::vector<uint8_t> data(n);
     for (size_t i = 0; i < n; ++i) {
         uint32_t r = gen();
-        if ((r & 0xff) < 20 && i >= 8) data[i] = data[i - 1 - (r >> 8) % 8];
-        else if ((r & 0xff) < 24) data[i] = 0;
-        else data[i] = static_cast<uint8_t>(r >> 16);
+        if ((r & 0xff) < 20 && i >= 8)
+            data[i] = data[i - 1 - (r >> 8) % 8];
+        else if ((r & 0xff) < 24)
+            data[i] = 0;
+        else
+            data[i] = static_cast<uint8_t>(r >> 16);
     }
     return data;
 }

@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 double PeakMegabytes() {
     rusage usage{};
@@ -71,8 +73,9 @@ int main(int argc, char** argv) {
     // The reference: decode and encode every picture with the libjpeg tools.
     double reference = 0;
     for (const std::string& f : files)
-        reference += Shell("djpeg -outfile " + dir + "/x.ppm " + f + " && cjpeg -quality 80 -sample 2x2 -outfile " +
-                           dir + "/x.jpg " + dir + "/x.ppm");
+        reference +=
+            Shell("djpeg -outfile " + dir + "/x.ppm " + f +
+                  " && cjpeg -quality 80 -sample 2x2 -outfile " + dir + "/x.jpg " + dir + "/x.ppm");
 
     document::Timeline timeline;
     std::vector<std::string> names;
@@ -95,11 +98,13 @@ int main(int argc, char** argv) {
     SlideshowPackage package = ReadPackage(dir + "/show.qv2", dir + "/open-work/");
     document::Timeline reopened;
     std::vector<std::string> reopenedNames;
-    for (const std::string& f : package.pictures) document::AppendPictureFile(reopened, f, reopenedNames);
+    for (const std::string& f : package.pictures)
+        document::AppendPictureFile(reopened, f, reopenedNames);
     const double open = Seconds(Clock::now() - start);
 
     std::printf("djpeg + cjpeg of the same pictures: %.2f s\n", reference);
-    std::printf("add %d pictures: %.2f s (%.2f x), peak memory %.0f MB\n", count, add, add / reference, peak);
+    std::printf("add %d pictures: %.2f s (%.2f x), peak memory %.0f MB\n", count, add,
+                add / reference, peak);
     std::printf("save: %.2f s (%.2f x), package %.1f MB\n", save, save / reference, size / 1e6);
     std::printf("open again: %.2f s (%.2f x)\n", open, open / reference);
     fs::remove_all(dir);

@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <random>
 #include <vector>
@@ -29,7 +29,9 @@ Bitmap Noise(int w, int h, unsigned seed) {
     return b;
 }
 
-double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double ProcessorSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 // One memcpy of a w x h frame in processor time (the best of 60, so that
 // other work on a shared machine does not inflate it), in seconds.
@@ -51,8 +53,9 @@ double FrameCopySeconds(int w, int h) {
 
 void Report(benchmark::State& state, int w, int h) {
     const double floor = FrameCopySeconds(w, h);
-    state.counters["x_copy"] = benchmark::Counter(floor * static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x_copy"] =
+        benchmark::Counter(floor * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["floor_ms"] = floor * 1e3;
 }
 
@@ -116,7 +119,8 @@ void BM_BuildRegion(benchmark::State& state) {
 void BM_Stretch(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     qv::gdi::detail::ForceBaseline(state.range(3) != 0);
-    const int sw = static_cast<int>(w * state.range(2) / 2), sh = static_cast<int>(h * state.range(2) / 2);
+    const int sw = static_cast<int>(w * state.range(2) / 2),
+              sh = static_cast<int>(h * state.range(2) / 2);
     const Bitmap source = Noise(sw, sh, 3);
     Bitmap frame(w, h);
     Canvas canvas(frame);
@@ -153,7 +157,15 @@ void BM_SelfStretch(benchmark::State& state) {
 // into about half the frame (both axes, one axis), a part magnified past the
 // frame's edges, four quarters each into a quarter of that size, and the
 // frame's own content squeezed to half its width.
-enum class EffectCase { BothHalf, BothThreeQuarters, WidthHalf, HeightHalf, Magnified, Quarters, SelfSqueeze };
+enum class EffectCase {
+    BothHalf,
+    BothThreeQuarters,
+    WidthHalf,
+    HeightHalf,
+    Magnified,
+    Quarters,
+    SelfSqueeze
+};
 
 void BM_EffectStretch(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
@@ -164,15 +176,23 @@ void BM_EffectStretch(benchmark::State& state) {
     canvas.SetStretchMode(StretchMode::Halftone);
     // Sizes one step past the exact halves, so that outputs take 2 or 3 taps.
     const int pw = w * 520 / 1024, ph = h * 520 / 1024;
-    static const char* const kNames[] = {"both_half", "both_3/4", "width_half", "height_half",
+    static const char* const kNames[] = {"both_half", "both_3/4", "width_half",  "height_half",
                                          "magnified", "quarters", "self_squeeze"};
     state.SetLabel(kNames[state.range(2)]);
     for (auto _ : state) {
         switch (which) {
-            case EffectCase::BothHalf: canvas.Stretch((w - pw) / 2, (h - ph) / 2, pw, ph, source); break;
-            case EffectCase::BothThreeQuarters: canvas.Stretch(w / 8, h / 8, w * 3 / 4, h * 3 / 4, source); break;
-            case EffectCase::WidthHalf: canvas.Stretch(0, 0, pw, h, source); break;
-            case EffectCase::HeightHalf: canvas.Stretch(0, 0, w, ph, source); break;
+            case EffectCase::BothHalf:
+                canvas.Stretch((w - pw) / 2, (h - ph) / 2, pw, ph, source);
+                break;
+            case EffectCase::BothThreeQuarters:
+                canvas.Stretch(w / 8, h / 8, w * 3 / 4, h * 3 / 4, source);
+                break;
+            case EffectCase::WidthHalf:
+                canvas.Stretch(0, 0, pw, h, source);
+                break;
+            case EffectCase::HeightHalf:
+                canvas.Stretch(0, 0, w, ph, source);
+                break;
             case EffectCase::Magnified:
                 canvas.Stretch(pw - w, 0, 3 * w - 2 * pw, h, source, (w - pw) / 2, 0, pw, h);
                 break;
@@ -184,7 +204,9 @@ void BM_EffectStretch(benchmark::State& state) {
                 canvas.Stretch(w - dx, h - dy, dx, dy, source, sx, sy, sx, sy);
                 break;
             }
-            case EffectCase::SelfSqueeze: canvas.Stretch(w - pw, 0, pw, h, frame); break;
+            case EffectCase::SelfSqueeze:
+                canvas.Stretch(w - pw, 0, pw, h, frame);
+                break;
         }
         benchmark::ClobberMemory();
     }

@@ -17,8 +17,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -59,7 +59,9 @@ const Files& TestFiles() {
     return files;
 }
 
-double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+double Seconds(const timeval& t) {
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
 
 double ChildrenCpu() {
     rusage usage;
@@ -67,7 +69,9 @@ double ChildrenCpu() {
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
-double OwnCpu() { return double(std::clock()) / CLOCKS_PER_SEC; }
+double OwnCpu() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
 
 void Run(benchmark::State& state, const std::string& command) {
     for (auto _ : state) {
@@ -107,7 +111,8 @@ void BM_EncodeOurs(benchmark::State& state) {
     }
 }
 void BM_EncodeCjpeg(benchmark::State& state) {
-    Run(state, "cjpeg -quality 80 -sample 2x2 -outfile " + TestFiles().theirs + " " + TestFiles().ppm);
+    Run(state,
+        "cjpeg -quality 80 -sample 2x2 -outfile " + TestFiles().theirs + " " + TestFiles().ppm);
 }
 
 BENCHMARK(BM_FitLanczos3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -119,7 +124,7 @@ BENCHMARK(BM_EncodeCjpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTi
 
 // Remembers each benchmark's real time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)

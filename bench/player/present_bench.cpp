@@ -36,7 +36,11 @@ void PresentFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["MB/frame"] = frame.SizeBytes() / 1e6;
 }
-BENCHMARK(PresentFrame)->Args({1280, 720})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(PresentFrame)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 void PaintBanner(benchmark::State& state) {
     player::BannerState banner;

@@ -28,7 +28,11 @@ struct Window : playback::RunWindow {
         return pictures.at(i);
     }
     int EffectEntryCount() const override { return 3; }
-    std::string EffectEntry(int p) const override { return p == 0 ? "1. Cross Fade" : p == 1 ? "17. Push Left to Right" : "5. Wipe Left to Right"; }
+    std::string EffectEntry(int p) const override {
+        return p == 0   ? "1. Cross Fade"
+               : p == 1 ? "17. Push Left to Right"
+                        : "5. Wipe Left to Right";
+    }
     int ViewTimeSeconds() const override { return 2; }
     int DurationMs() const override { return 1000; }
     bool RandomEffectOn() const override { return false; }
@@ -46,7 +50,9 @@ std::shared_ptr<imaging::Picture> Picture(int seed) {
     return p;
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 }  // namespace
 
@@ -66,7 +72,8 @@ int main() {
     run.StartRun();
     view.Engine()->OnTransitionStop = [&] {
         transitionEnds.push_back(Clock::now());
-        fps.push_back((screen.frames - framesAtStart) / (Ms(transitionEnds.back() - started) / 1000.0));
+        fps.push_back((screen.frames - framesAtStart) /
+                      (Ms(transitionEnds.back() - started) / 1000.0));
     };
     // The first transition began inside StartRun; later ones begin at a slide start.
     framesAtStart = 0;
@@ -86,7 +93,8 @@ int main() {
     std::printf("five slides at 1920x1080, transition 1000 ms, view time 2000 ms\n");
     for (size_t k = 0; k < transitionEnds.size(); ++k) {
         std::printf("slide %zu: %.0f frames per second during the transition", k + 1, fps[k]);
-        const Clock::time_point next = k + 1 < window.slideStarts.size() ? window.slideStarts[k + 1] : Clock::now();
+        const Clock::time_point next =
+            k + 1 < window.slideStarts.size() ? window.slideStarts[k + 1] : Clock::now();
         std::printf(", view time %.1f ms (error %+.1f ms)\n", Ms(next - transitionEnds[k]),
                     Ms(next - transitionEnds[k]) - 2000.0);
     }

@@ -6,7 +6,9 @@
 namespace qv::editor {
 namespace {
 
-bool InRange(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
+bool InRange(int index, size_t size) {
+    return index >= 0 && static_cast<size_t>(index) < size;
+}
 
 }  // namespace
 
@@ -91,13 +93,15 @@ void EffectLists::AdvancePreview(bool randomEffect, RandomGenerator& random) {
         random.SeedFromClock();
         previewPosition_ = random.Below(count);
     }
-    previewPosition_ = (previewPosition_ >= count - 1 || previewPosition_ < 0) ? 0 : previewPosition_ + 1;
+    previewPosition_ =
+        (previewPosition_ >= count - 1 || previewPosition_ < 0) ? 0 : previewPosition_ + 1;
     chosenSelected_ = previewPosition_;
 }
 
 int EffectLists::PreviewEffectNumber() const {
     if (!InRange(previewPosition_, chosen_.size())) return fx::ttNone;
-    std::optional<int32_t> number = EffectNumberOfLine(chosen_[static_cast<size_t>(previewPosition_)]);
+    std::optional<int32_t> number =
+        EffectNumberOfLine(chosen_[static_cast<size_t>(previewPosition_)]);
     return number ? *number : fx::ttNone;
 }
 

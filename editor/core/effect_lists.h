@@ -20,7 +20,7 @@ inline constexpr const char* kKeepOneItemMessage = "In this list must be one ite
 inline constexpr const char* kKeepOneItemsMessage = "In this list must be one items";
 
 class EffectLists {
-public:
+  public:
     // The browser filled from the registry, its first line copied into the
     // chosen list, both selected at 0, preview position 0.
     EffectLists();
@@ -64,7 +64,7 @@ public:
     // "Effect(s) for Slideshow: " + count.
     std::string ChosenCaption() const;
 
-private:
+  private:
     std::vector<std::string> browser_;
     std::vector<std::string> chosen_;
     int browserSelected_ = 0;

@@ -17,11 +17,15 @@ using SamplePictures = std::array<std::shared_ptr<const imaging::Picture>, 4>;
 inline constexpr int kBrowserPreviewMs = 1000;
 
 // The next sample picture of each preview: -1, 0, 1, 0, 1 ... and 1, 2, 3, 2 ...
-inline int NextBrowserPicture(int index) { return index + 1 > 1 ? 0 : index + 1; }
-inline int NextSlideshowPicture(int index) { return index + 1 > 3 ? 2 : index + 1; }
+inline int NextBrowserPicture(int index) {
+    return index + 1 > 1 ? 0 : index + 1;
+}
+inline int NextSlideshowPicture(int index) {
+    return index + 1 > 3 ? 2 : index + 1;
+}
 
 class EffectPreviews {
-public:
+  public:
     // The views and pictures must outlive the previews.
     EffectPreviews(playback::PictureView& browserView, playback::PictureView& slideshowView,
                    const SamplePictures& pictures);
@@ -31,15 +35,15 @@ public:
     void PreviewBrowserEffect(const EffectLists& lists);
     // One slideshow effect step; with advance the preview position moves on
     // first (at random when randomEffect is on).
-    void PreviewSlideshowEffect(EffectLists& lists, bool advance, bool randomEffect,
-                                int durationMs, RandomGenerator& random = ProgramRandom());
+    void PreviewSlideshowEffect(EffectLists& lists, bool advance, bool randomEffect, int durationMs,
+                                RandomGenerator& random = ProgramRandom());
 
     // Back to the start: picture indices -1 and 1.
     void Reset();
     int BrowserPicture() const { return browserPicture_; }
     int SlideshowPicture() const { return slideshowPicture_; }
 
-private:
+  private:
     static void ShowWithEffect(playback::PictureView& view,
                                const std::shared_ptr<const imaging::Picture>& picture, int effect,
                                int durationMs);

@@ -23,7 +23,9 @@ double Disc(double x, double y, double cx, double cy, double radius) {
 }
 
 // Coverage below a curve y = top(x), with a one-pixel ramp.
-double Below(double y, double top) { return std::clamp(y - top + 0.5, 0.0, 1.0); }
+double Below(double y, double top) {
+    return std::clamp(y - top + 0.5, 0.0, 1.0);
+}
 
 template <typename Shader>
 std::shared_ptr<const imaging::Picture> Paint(Shader shade) {
@@ -84,16 +86,16 @@ Rgb Night(double x, double y) {
     const double ridge = 120 - 34 * std::max(0.0, 1 - std::abs(x - 60) / 55) -
                          22 * std::max(0.0, 1 - std::abs(x - 140) / 45);
     c = Mix(c, {20, 24, 45}, Below(y, ridge));
-    c = Mix(c, {235, 240, 255}, Below(y, ridge) * Below(ridge + 9, y) *
-                                    std::max(0.0, 1 - std::abs(x - 60) / 18));
+    c = Mix(c, {235, 240, 255},
+            Below(y, ridge) * Below(ridge + 9, y) * std::max(0.0, 1 - std::abs(x - 60) / 18));
     return c;
 }
 
 Rgb Flower(double x, double y) {
     Rgb c = Mix({255, 236, 214}, {246, 190, 180}, std::hypot(x - 90, y - 80) / 120);
     // Stem and leaf.
-    c = Mix(c, {70, 140, 60}, std::clamp(3.0 - std::abs(x - 90 - (y - 100) * 0.15) + 0.5, 0.0, 1.0) *
-                                  Below(y, 95));
+    c = Mix(c, {70, 140, 60},
+            std::clamp(3.0 - std::abs(x - 90 - (y - 100) * 0.15) + 0.5, 0.0, 1.0) * Below(y, 95));
     c = Mix(c, {90, 165, 70}, Disc((x - 108) * 0.6, y - 140, 0, 0, 9));
     const double cx = 90, cy = 78;
     for (int k = 0; k < 6; ++k) {

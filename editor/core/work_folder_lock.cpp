@@ -17,7 +17,8 @@ namespace {
 int TryLock(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        throw std::runtime_error("Cannot open the lock file \"" + path + "\": " + std::strerror(errno));
+        throw std::runtime_error("Cannot open the lock file \"" + path +
+                                 "\": " + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
     const int error = errno;
     ::close(fd);

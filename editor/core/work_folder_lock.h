@@ -9,7 +9,7 @@
 namespace qv::editor {
 
 class WorkFolderLock {
-public:
+  public:
     // Claims a work folder under the work root (the folder itself is not
     // created). Throws when the root cannot be used.
     WorkFolderLock();
@@ -20,7 +20,7 @@ public:
     // Ends in "/".
     const std::string& Folder() const { return folder_; }
 
-private:
+  private:
     std::string folder_;
     int fd_ = -1;
 };

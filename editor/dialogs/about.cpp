@@ -14,7 +14,7 @@ namespace {
 
 // A label that reports clicks, shown as a link.
 class ClickableLink final : public QLabel {
-public:
+  public:
     ClickableLink(const QString& text, QWidget* parent, std::function<void()> onClick)
         : QLabel(text, parent), onClick_(std::move(onClick)) {
         setCursor(Qt::PointingHandCursor);
@@ -26,12 +26,12 @@ public:
         setPalette(pal);
     }
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent*) override {
         if (onClick_) onClick_();
     }
 
-private:
+  private:
     std::function<void()> onClick_;
 };
 
@@ -82,7 +82,9 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<void(const std::string&)> op
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutBox::LinkLabelClick() { openLink_(kHomePage); }
+void TAboutBox::LinkLabelClick() {
+    openLink_(kHomePage);
+}
 
 void TAboutBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);

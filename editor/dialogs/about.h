@@ -12,7 +12,7 @@ namespace qv::editor {
 inline constexpr const char* kHomePage = "https://quorvane.example.org";
 
 class TAboutBox final : public QDialog {
-public:
+  public:
     // openLink opens a web page (the desktop's opener by default).
     explicit TAboutBox(QWidget* parent = nullptr,
                        std::function<void(const std::string&)> openLink = {});
@@ -23,10 +23,10 @@ public:
     QLabel* LinkLabel() const { return linkLabel_; }
     QPushButton* OKButton() const { return okButton_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     std::function<void(const std::string&)> openLink_;
     QLabel* linkLabel_ = nullptr;
     QPushButton* okButton_ = nullptr;

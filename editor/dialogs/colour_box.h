@@ -8,7 +8,7 @@
 namespace qv::editor {
 
 class ColourBox final : public QComboBox {
-public:
+  public:
     explicit ColourBox(QWidget* parent);
 
     Rgb Selected() const;

@@ -97,7 +97,8 @@ void TCommonColorForm::BuildColumn(int column, const QString& name, QSlider*& sl
     spin->setGeometry(left + 2, kHelpHeight + 292, kColumnWidth - 4, 24);
 
     connect(slider, &QSlider::valueChanged, this, [this] { tb_BrightnessChange(); });
-    connect(spin, &QSpinBox::valueChanged, slider, [slider](int value) { slider->setValue(value); });
+    connect(spin, &QSpinBox::valueChanged, slider,
+            [slider](int value) { slider->setValue(value); });
 }
 
 void TCommonColorForm::FormShow() {
@@ -148,7 +149,8 @@ void TCommonColorForm::bt_CancelClick() {
 void TCommonColorForm::FormCloseQuery() {
     if (!open_) return;
     open_ = false;
-    if (!accepted_ && working_ != nullptr && !fullCopy_.Empty()) working_->ReplacePicture(fullCopy_);
+    if (!accepted_ && working_ != nullptr && !fullCopy_.Empty())
+        working_->ReplacePicture(fullCopy_);
     CommonColorImage->ClearPicture();
     fullCopy_ = imaging::Picture();
     previewCopy_ = imaging::Picture();

@@ -19,7 +19,7 @@ class FittedPictureView;
 class HelpTextView;
 
 class TCommonColorForm final : public QDialog {
-public:
+  public:
     explicit TCommonColorForm(QWidget* parent = nullptr);
 
     // The picture each opening works on; nullptr (or an empty picture) leaves
@@ -46,12 +46,12 @@ public:
     QPushButton* bt_AcceptCommonColor = nullptr;
     QPushButton* bt_Cancel = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     void BuildColumn(int column, const QString& name, QSlider*& slider, QSpinBox*& spin);
     // Restores the working picture unless accepted, then drops the copies.
     void FormCloseQuery();

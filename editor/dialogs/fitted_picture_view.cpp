@@ -19,7 +19,9 @@ void FittedPictureView::SetPicture(const imaging::Picture& picture) {
     update();
 }
 
-void FittedPictureView::ClearPicture() { SetPicture(imaging::Picture()); }
+void FittedPictureView::ClearPicture() {
+    SetPicture(imaging::Picture());
+}
 
 const QImage& FittedPictureView::Fitted() {
     if (picture_.Empty()) {
@@ -49,7 +51,9 @@ void FittedPictureView::paintEvent(QPaintEvent*) {
     Draw(painter);
 }
 
-void FittedPictureView::resizeEvent(QResizeEvent*) { fitted_ = QImage(); }
+void FittedPictureView::resizeEvent(QResizeEvent*) {
+    fitted_ = QImage();
+}
 
 QImage FittedPictureView::Rendered() {
     QImage image(size(), QImage::Format_RGB32);

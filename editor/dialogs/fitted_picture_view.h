@@ -12,7 +12,7 @@ class QPainter;
 namespace qv::editor {
 
 class FittedPictureView final : public QWidget {
-public:
+  public:
     explicit FittedPictureView(QWidget* parent, QColor background);
 
     // Shows a copy of the picture; an empty one shows the background only.
@@ -23,11 +23,11 @@ public:
     // The widget's pixels as they are drawn now (for tests and screenshots).
     QImage Rendered();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     const QImage& Fitted();
     void Draw(QPainter& painter);
 

@@ -43,8 +43,10 @@ void TFullScreenForm::FormShow() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize(640, 480);
     setGeometry(QRect(QPoint(0, 0), size));
-    if (working_ != nullptr) PictureView1->SetPicture(working_->Picture());
-    else PictureView1->ClearPicture();
+    if (working_ != nullptr)
+        PictureView1->SetPicture(working_->Picture());
+    else
+        PictureView1->ClearPicture();
     PictureView1->setFocus();
 }
 
@@ -56,8 +58,10 @@ void TFullScreenForm::showEvent(QShowEvent* event) {
 
 void TFullScreenForm::keyPressEvent(QKeyEvent* event) {
     // Only Esc closes; Enter and every other key do nothing here.
-    if (event->key() == Qt::Key_Escape) reject();
-    else event->accept();
+    if (event->key() == Qt::Key_Escape)
+        reject();
+    else
+        event->accept();
 }
 
 void TFullScreenForm::done(int result) {

@@ -13,7 +13,7 @@ namespace qv::editor {
 class FittedPictureView;
 
 class TFullScreenForm final : public QDialog {
-public:
+  public:
     explicit TFullScreenForm(QWidget* parent = nullptr);
 
     // The picture shown at each opening; nullptr shows black only.
@@ -26,12 +26,12 @@ public:
     FittedPictureView* PictureView1 = nullptr;
     QLabel* Label1 = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     WorkingPicture* working_ = nullptr;
 };
 

@@ -61,9 +61,15 @@ QPixmap SliderGlyph(int which) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(kWidth / 2.0, kHeight / 2.0);
     switch (which) {
-        case 0: Sun(painter, centre); break;
-        case 1: Contrast(painter, centre); break;
-        default: Saturation(painter, centre); break;
+        case 0:
+            Sun(painter, centre);
+            break;
+        case 1:
+            Contrast(painter, centre);
+            break;
+        default:
+            Saturation(painter, centre);
+            break;
     }
     return pixmap;
 }

@@ -73,8 +73,8 @@ qreal TextObjectItem::TextWidth() const {
 
 TextObjectItem::PlacedLayer TextObjectItem::RenderLayer() const {
     const QRectF box = Box();
-    QRect area = box.toAlignedRect().adjusted(-kShadowRadius, -kShadowRadius, kShadowRadius,
-                                              kShadowRadius);
+    QRect area =
+        box.toAlignedRect().adjusted(-kShadowRadius, -kShadowRadius, kShadowRadius, kShadowRadius);
     if (scene() != nullptr) area &= scene()->sceneRect().toAlignedRect();
     PlacedLayer placed;
     placed.left = area.left();
@@ -197,8 +197,10 @@ void TextObjectItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
     static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                              Qt::SizeBDiagCursor, Qt::SizeHorCursor};
     const int grip = GripAt(event->pos());
-    if (grip >= 0) setCursor(shapes[grip % 4]);
-    else setCursor(isSelected() ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    if (grip >= 0)
+        setCursor(shapes[grip % 4]);
+    else
+        setCursor(isSelected() ? Qt::SizeAllCursor : Qt::ArrowCursor);
 }
 
 }  // namespace qv::editor

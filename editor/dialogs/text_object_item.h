@@ -14,7 +14,7 @@
 namespace qv::editor {
 
 class TextObjectItem final : public QGraphicsItem {
-public:
+  public:
     TextObjectItem(QString text, const TextAttributes& attributes, QRectF box);
 
     const QString& Text() const { return text_; }
@@ -50,17 +50,16 @@ public:
     void SetGripSize(qreal size);
 
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-protected:
+  protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
-private:
+  private:
     // Grip index 0..7 (clockwise from the top left) at a local point, or -1.
     int GripAt(QPointF local) const;
     QRectF GripRect(int grip) const;
@@ -73,7 +72,7 @@ private:
     int dragGrip_ = -1;
     QRectF dragStartBox_;
     QPointF dragStartScene_;
-    mutable QImage layerImage_;  // the rendered layer, dropped on every change
+    mutable QImage layerImage_;    // the rendered layer, dropped on every change
     mutable QPointF layerOffset_;  // its top left corner in item coordinates
 };
 

@@ -55,8 +55,8 @@ QLabel* Caption(QWidget* parent, const QString& text, int top) {
     return label;
 }
 
-QPushButton* Button(QWidget* parent, const QString& name, const QString& text,
-                    const QString& tip, QRect place) {
+QPushButton* Button(QWidget* parent, const QString& name, const QString& text, const QString& tip,
+                    QRect place) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setToolTip(tip);
@@ -95,8 +95,8 @@ void TTextForm::BuildControls() {
     cb_Font->setEditable(false);
     cb_Font->setGeometry(kPanelLeft, 80, kPanelWidth, 26);
 
-    SliderGroup(this, "Font Height", tb_FontHeight, se_FontHeight, kMinFontPercent,
-                kMaxFontPercent, kDefaultFontPercent, 5, 110)
+    SliderGroup(this, "Font Height", tb_FontHeight, se_FontHeight, kMinFontPercent, kMaxFontPercent,
+                kDefaultFontPercent, 5, 110)
         ->setObjectName("FontHeightGroup");
     tb_FontHeight->setObjectName("tb_FontHeight");
     se_FontHeight->setObjectName("se_FontHeight");
@@ -117,21 +117,20 @@ void TTextForm::BuildControls() {
     cb_FontColor->setObjectName("cb_FontColor");
     cb_FontColor->setGeometry(kPanelLeft, 263, kPanelWidth, 26);
 
-    SliderGroup(this, "Text Transparency", tb_Transparent, se_TextTransparent, 0, 255, 255, 15,
-                295)
+    SliderGroup(this, "Text Transparency", tb_Transparent, se_TextTransparent, 0, 255, 255, 15, 295)
         ->setObjectName("TransparencyGroup");
     tb_Transparent->setObjectName("tb_Transparent");
     se_TextTransparent->setObjectName("se_TextTransparent");
 
     const int half = (kPanelWidth - 6) / 2;
-    bt_AddNewText = Button(this, "bt_AddNewText", "New", "New Text",
-                           QRect(kPanelLeft, 363, half, 28));
+    bt_AddNewText =
+        Button(this, "bt_AddNewText", "New", "New Text", QRect(kPanelLeft, 363, half, 28));
     bt_DeleteObject = Button(this, "bt_DeleteObject", "Remove", "Remove Text",
                              QRect(kPanelLeft + half + 6, 363, half, 28));
     bt_AcceptText = Button(this, "bt_AcceptText", "Accept", "Accept Text",
                            QRect(kPanelLeft, 413, kPanelWidth, 28));
-    bt_Cancel = Button(this, "bt_Cancel", "Cancel", "Cancel",
-                       QRect(kPanelLeft, 447, kPanelWidth, 28));
+    bt_Cancel =
+        Button(this, "bt_Cancel", "Cancel", "Cancel", QRect(kPanelLeft, 447, kPanelWidth, 28));
 }
 
 void TTextForm::Wire() {
@@ -160,7 +159,9 @@ void TTextForm::Wire() {
     bt_DeleteObject->installEventFilter(this);
 }
 
-int TTextForm::PictureHeight() const { return TextImage->Picture().Height(); }
+int TTextForm::PictureHeight() const {
+    return TextImage->Picture().Height();
+}
 
 void TTextForm::FormShow() {
     HelpView->ShowText(TextFormOpeningHelp());
@@ -197,7 +198,9 @@ void TTextForm::bt_AddNewTextClick() {
     AddTextObject();
 }
 
-void TTextForm::bt_DeleteObjectClick() { TextImage->RemoveSelected(); }
+void TTextForm::bt_DeleteObjectClick() {
+    TextImage->RemoveSelected();
+}
 
 namespace {
 
@@ -261,7 +264,8 @@ void TTextForm::TextImageSelectObject() {
     std::vector<TextAttributes> selected;
     for (TextObjectItem* object : TextImage->SelectedObjects())
         selected.push_back(object->Attributes());
-    if (const std::optional<TextControls> controls = ControlsForSelection(selected, PictureHeight()))
+    if (const std::optional<TextControls> controls =
+            ControlsForSelection(selected, PictureHeight()))
         ShowControls(*controls);
 }
 
@@ -286,7 +290,9 @@ void TTextForm::bt_AcceptTextClick() {
     accept();
 }
 
-void TTextForm::bt_CancelClick() { reject(); }
+void TTextForm::bt_CancelClick() {
+    reject();
+}
 
 void TTextForm::showEvent(QShowEvent* event) {
     // A window restored by the desktop is not a new opening.

@@ -22,7 +22,7 @@ class TextImageView;
 struct TextControls;
 
 class TTextForm final : public QDialog {
-public:
+  public:
     explicit TTextForm(QWidget* parent = nullptr);
 
     // The picture each opening works on; nullptr (or an empty picture) gives
@@ -59,13 +59,13 @@ public:
     QPushButton* bt_AcceptText = nullptr;
     QPushButton* bt_Cancel = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     void BuildControls();
     void Wire();
     int PictureHeight() const;

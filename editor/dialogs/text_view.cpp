@@ -20,11 +20,11 @@ constexpr qreal kGripOnScreen = 7;
 
 // The line editor over an object: Enter keeps, Esc undoes, leaving keeps.
 class InPlaceEditor final : public QLineEdit {
-public:
+  public:
     InPlaceEditor(QWidget* parent, std::function<void(bool)> finish)
         : QLineEdit(parent), finish_(std::move(finish)) {}
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             finish_(true);
@@ -39,7 +39,7 @@ protected:
         if (isVisible()) finish_(true);
     }
 
-private:
+  private:
     std::function<void(bool)> finish_;
 };
 
@@ -83,7 +83,9 @@ void TextImageView::SetPicture(const imaging::Picture& picture) {
     Fit();
 }
 
-void TextImageView::ClearPicture() { SetPicture(imaging::Picture()); }
+void TextImageView::ClearPicture() {
+    SetPicture(imaging::Picture());
+}
 
 void TextImageView::Fit() {
     if (picture_.Empty()) {
@@ -114,7 +116,9 @@ TextObjectItem* TextImageView::AddObject(std::unique_ptr<TextObjectItem> object)
     return added;
 }
 
-void TextImageView::DeselectAll() { scene_.clearSelection(); }
+void TextImageView::DeselectAll() {
+    scene_.clearSelection();
+}
 
 void TextImageView::RemoveSelected() {
     EndEdit(true);
@@ -197,7 +201,8 @@ void TextImageView::PlaceEditor() {
     font.setPixelSize(std::max(6, static_cast<int>(font.pixelSize() * transform().m11())));
     editor_->setFont(font);
     const int height = std::max(area.height(), editor_->sizeHint().height());
-    editor_->setGeometry(area.x(), area.center().y() - height / 2, std::max(area.width(), 40), height);
+    editor_->setGeometry(area.x(), area.center().y() - height / 2, std::max(area.width(), 40),
+                         height);
 }
 
 void TextImageView::resizeEvent(QResizeEvent* event) {

@@ -19,7 +19,7 @@ namespace qv::editor {
 class TextObjectItem;
 
 class TextImageView final : public QGraphicsView {
-public:
+  public:
     explicit TextImageView(QWidget* parent);
     ~TextImageView() override;
 
@@ -52,13 +52,13 @@ public:
     std::function<void()> onMouseEnter;
     std::function<void()> onMouseLeave;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
+  private:
     void SelectionChanged();
     void Fit();
     void PlaceEditor();

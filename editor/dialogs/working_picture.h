@@ -16,7 +16,7 @@
 namespace qv::editor {
 
 class WorkingPicture {
-public:
+  public:
     virtual ~WorkingPicture() = default;
 
     // The working picture, 24-bit BGR. Empty when the time line is empty.

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<const char*, 22> kPictureExtensions = {
     ".bmp", ".jpg", ".jpeg", ".jpe", ".jif", ".jp2", ".j2k", ".jpc", ".j2c", ".tif", ".tiff",
-    ".gif", ".pcx", ".dib", ".rle", ".ico", ".png", ".tga", ".pix", ".wmf", ".emf", ".psd"};
+    ".gif", ".pcx", ".dib",  ".rle", ".ico", ".png", ".tga", ".pix", ".wmf", ".emf", ".psd"};
 constexpr std::array<const char*, 2> kSoundExtensions = {".mp3", ".wav"};
 constexpr const char* kProjectExtension = ".qv2";
 
@@ -20,8 +20,9 @@ std::string LowerExtension(const std::string& path) {
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) return {};
     std::string ext = name.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return ext;
 }
 

@@ -28,6 +28,8 @@ void PlayList::RemoveAll() {
     selected_ = -1;
 }
 
-std::string PlayListHeading(int count) { return "Play List: " + std::to_string(count) + " song(s)"; }
+std::string PlayListHeading(int count) {
+    return "Play List: " + std::to_string(count) + " song(s)";
+}
 
 }  // namespace qv::document

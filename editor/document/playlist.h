@@ -8,7 +8,7 @@
 namespace qv::document {
 
 class PlayList {
-public:
+  public:
     int Count() const { return static_cast<int>(songs_.size()); }
     bool Empty() const { return songs_.empty(); }
     const std::vector<std::string>& Songs() const { return songs_; }
@@ -27,7 +27,7 @@ public:
     // Empties the list; no file is deleted.
     void RemoveAll();
 
-private:
+  private:
     std::vector<std::string> songs_;
     int selected_ = -1;
 };

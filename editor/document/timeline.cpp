@@ -29,7 +29,8 @@ void Timeline::Select(int index) {
 void Timeline::SetSelection(std::vector<int> indices, int current) {
     std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-    indices.erase(std::remove_if(indices.begin(), indices.end(), [&](int i) { return i < 0 || i >= Count(); }),
+    indices.erase(std::remove_if(indices.begin(), indices.end(),
+                                 [&](int i) { return i < 0 || i >= Count(); }),
                   indices.end());
     selected_ = std::move(indices);
     current_ = IsSelected(current) ? current : -1;
@@ -53,12 +54,14 @@ void Timeline::CaptionEntries(const std::vector<std::string>& names) {
         Entry& e = entries_[static_cast<size_t>(i)];
         e.topCaption = "Frame " + std::to_string(i + 1);
         e.infoCaption = InfoCaption(e.picture->Width(), e.picture->Height());
-        e.bottomCaption = static_cast<size_t>(i) < names.size() ? names[static_cast<size_t>(i)] : std::string();
+        e.bottomCaption =
+            static_cast<size_t>(i) < names.size() ? names[static_cast<size_t>(i)] : std::string();
     }
 }
 
 void Timeline::RenumberEntries() {
-    for (int i = 0; i < Count(); ++i) entries_[static_cast<size_t>(i)].topCaption = "Frame " + std::to_string(i + 1);
+    for (int i = 0; i < Count(); ++i)
+        entries_[static_cast<size_t>(i)].topCaption = "Frame " + std::to_string(i + 1);
 }
 
 std::vector<std::string> Timeline::BottomCaptions() const {
@@ -86,8 +89,10 @@ void Timeline::RemoveSelected(const std::string& imagesFolder) {
         remaining.push_back(std::move(entries_[static_cast<size_t>(i)]));
     }
     entries_ = std::move(remaining);
-    if (entries_.empty()) ClearSelection();
-    else Select(newIndexOfKeep >= 0 ? newIndexOfKeep : Count() - 1);
+    if (entries_.empty())
+        ClearSelection();
+    else
+        Select(newIndexOfKeep >= 0 ? newIndexOfKeep : Count() - 1);
 }
 
 void Timeline::RemoveAll(const std::string& imagesFolder) {
@@ -132,7 +137,9 @@ void Timeline::MoveSelectedTo(int target) {
     current_ = newSelection.front();
 }
 
-std::string InfoCaption(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+std::string InfoCaption(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
 
 int DropTargetIndex(int x, int y, int scrollX, int scrollY, int gridWidth, int count) {
     constexpr int kPitch = 200 + 4;
@@ -151,14 +158,17 @@ Size ThumbnailSize(int pw, int ph, int aw, int ah) {
     return {static_cast<int>(std::max<int64_t>(1, int64_t{pw} * ah / ph)), ah};
 }
 
-std::string ShortenCaption(const std::string& text, const std::function<bool(const std::string&)>& fits) {
+std::string ShortenCaption(const std::string& text,
+                           const std::function<bool(const std::string&)>& fits) {
     std::string rest = text, shown = text;
     auto codePoints = [](const std::string& s) {
-        return std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        return std::count_if(s.begin(), s.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     };
     while (!fits(shown) && codePoints(rest) >= 2) {
         size_t next = 1;
-        while (next < rest.size() && (static_cast<unsigned char>(rest[next]) & 0xC0) == 0x80) ++next;
+        while (next < rest.size() && (static_cast<unsigned char>(rest[next]) & 0xC0) == 0x80)
+            ++next;
         rest.erase(0, next);
         shown = "..." + rest;
     }

@@ -28,7 +28,7 @@ struct Entry {
 };
 
 class Timeline {
-public:
+  public:
     int Count() const { return static_cast<int>(entries_.size()); }
     bool Empty() const { return entries_.empty(); }
     const Entry& At(int index) const { return entries_.at(static_cast<size_t>(index)); }
@@ -74,7 +74,7 @@ public:
     // selection follows them and the first of the block becomes current.
     void MoveSelectedTo(int target);
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::vector<int> selected_;
     int current_ = -1;
@@ -99,7 +99,8 @@ Size ThumbnailSize(int pw, int ph, int aw, int ah);
 // A caption too wide for its cell loses leading characters, one at a time,
 // with "..." in front, until it fits or fewer than 2 characters remain.
 // Characters are UTF-8 code points.
-std::string ShortenCaption(const std::string& text, const std::function<bool(const std::string&)>& fits);
+std::string ShortenCaption(const std::string& text,
+                           const std::function<bool(const std::string&)>& fits);
 
 // Deletes the files directly in a folder whose names match a mask, given as
 // one path "folder/mask" (an empty mask is "*.*", which matches every file;

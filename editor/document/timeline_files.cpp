@@ -6,7 +6,8 @@
 
 namespace qv::document {
 
-int AppendPictureFile(Timeline& timeline, const std::string& path, std::vector<std::string>& names) {
+int AppendPictureFile(Timeline& timeline, const std::string& path,
+                      std::vector<std::string>& names) {
     std::vector<imaging::LoadedPicture> pictures = imaging::LoadPictures(path);
     for (imaging::LoadedPicture& loaded : pictures) {
         timeline.Append(std::move(loaded));

@@ -22,7 +22,9 @@ void MediaPlayer::Close() {
     voice_.reset();
 }
 
-uint32_t MediaPlayer::Length() const { return voice_ ? voice_->LengthMs() : 0; }
+uint32_t MediaPlayer::Length() const {
+    return voice_ ? voice_->LengthMs() : 0;
+}
 
 uint32_t MediaPlayer::Position() {
     if (!voice_) return 0;

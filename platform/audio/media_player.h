@@ -12,7 +12,7 @@
 namespace qv::audio {
 
 class MediaPlayer {
-public:
+  public:
     explicit MediaPlayer(Output& output) : output_(&output) {}
     ~MediaPlayer() { Close(); }
     MediaPlayer(const MediaPlayer&) = delete;
@@ -34,7 +34,7 @@ public:
     uint32_t Length() const;
     uint32_t Position();
 
-private:
+  private:
     Output* output_;
     std::string fileName_;
     std::shared_ptr<Voice> voice_;

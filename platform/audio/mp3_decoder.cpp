@@ -24,9 +24,12 @@ void InitLibrary() {
 }
 
 class Mp3Decoder final : public SoundDecoder {
-public:
+  public:
     Mp3Decoder(UniqueFd fd, Mpg123Ptr handle, long rate, int channels, uint64_t frames)
-        : fd_(std::move(fd)), handle_(std::move(handle)), rate_(rate), channels_(channels),
+        : fd_(std::move(fd)),
+          handle_(std::move(handle)),
+          rate_(rate),
+          channels_(channels),
           frames_(frames) {}
 
     int Rate() const override { return static_cast<int>(rate_); }
@@ -38,7 +41,8 @@ public:
         while (handle_ && total < frames) {
             size_t bytes = 0;
             unsigned char* dest = reinterpret_cast<unsigned char*>(out + total * channels_);
-            int rc = mpg123_read(handle_.get(), dest, (frames - total) * channels_ * sizeof(float), &bytes);
+            int rc = mpg123_read(handle_.get(), dest, (frames - total) * channels_ * sizeof(float),
+                                 &bytes);
             total += bytes / (channels_ * sizeof(float));
             if (rc == MPG123_OK) continue;
             if (rc == MPG123_NEW_FORMAT && SameFormat()) continue;
@@ -49,7 +53,7 @@ public:
         return total;
     }
 
-private:
+  private:
     bool SameFormat() {
         long rate = 0;
         int channels = 0, encoding = 0;
@@ -70,8 +74,11 @@ std::unique_ptr<SoundDecoder> OpenMp3Decoder(UniqueFd fd, const std::string& nam
     InitLibrary();
     int err = MPG123_OK;
     Mpg123Ptr handle(mpg123_new(nullptr, &err));
-    if (!handle) throw DeviceError(std::string("cannot start the MP3 decoder: ") + mpg123_plain_strerror(err));
-    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS, 0);
+    if (!handle)
+        throw DeviceError(std::string("cannot start the MP3 decoder: ") +
+                          mpg123_plain_strerror(err));
+    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS,
+                 0);
     // Every rate and channel count as float, so the first frame fixes the format.
     mpg123_format_none(handle.get());
     const long* rates = nullptr;

@@ -15,7 +15,7 @@ namespace qv::audio {
 using Clock = std::function<uint32_t()>;
 
 class Output {
-public:
+  public:
     virtual ~Output() = default;
     virtual int Rate() const = 0;
     virtual bool Silent() const = 0;

@@ -16,8 +16,10 @@ namespace {
 
 // SDL's record of a device's rate, sample format, channels and buffer size,
 // named through the function that fills it in.
-template <typename> struct ObtainedFormat;
-template <typename R, typename Name, typename Capture, typename Desired, typename Obtained, typename Changes>
+template <typename>
+struct ObtainedFormat;
+template <typename R, typename Name, typename Capture, typename Desired, typename Obtained,
+          typename Changes>
 struct ObtainedFormat<R(Name, Capture, Desired, Obtained, Changes)> {
     using type = std::remove_pointer_t<Obtained>;
 };
@@ -35,7 +37,7 @@ struct AudioSubsystem {
 };
 
 class SdlOutput final : public Output {
-public:
+  public:
     SdlOutput() {
         const char* driver = SDL_GetCurrentAudioDriver();
         // These drivers play to nowhere at their own pace: use our clock instead.
@@ -83,9 +85,10 @@ public:
 
     void Update(Voice&) override {}  // the audio thread keeps voices moving
 
-private:
+  private:
     static void Callback(void* self, Uint8* stream, int len) {
-        static_cast<SdlOutput*>(self)->Mix(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / (2 * sizeof(float)));
+        static_cast<SdlOutput*>(self)->Mix(reinterpret_cast<float*>(stream),
+                                           static_cast<size_t>(len) / (2 * sizeof(float)));
     }
 
     void Mix(float* out, size_t frames) {

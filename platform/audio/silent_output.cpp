@@ -14,8 +14,9 @@ namespace {
 constexpr size_t kChunkFrames = 4096;
 
 class SilentOutput final : public Output {
-public:
-    SilentOutput(Clock clock, int rate) : clock_(std::move(clock)), rate_(rate), scratch_(2 * kChunkFrames) {}
+  public:
+    SilentOutput(Clock clock, int rate)
+        : clock_(std::move(clock)), rate_(rate), scratch_(2 * kChunkFrames) {}
 
     int Rate() const override { return rate_; }
     bool Silent() const override { return true; }
@@ -39,19 +40,21 @@ public:
         uint32_t elapsed = clock_() - it->startTick;  // unsigned: survives wrap-around
         uint64_t target = it->baseFrames + static_cast<uint64_t>(elapsed) * rate_ / 1000;
         while (!voice.Finished() && voice.RenderedFrames() < target) {
-            size_t want = static_cast<size_t>(std::min<uint64_t>(kChunkFrames, target - voice.RenderedFrames()));
+            size_t want = static_cast<size_t>(
+                std::min<uint64_t>(kChunkFrames, target - voice.RenderedFrames()));
             voice.Render(scratch_.data(), want);
         }
     }
 
-private:
+  private:
     struct Playing {
         std::shared_ptr<Voice> voice;
         uint32_t startTick;
         uint64_t baseFrames;
     };
     std::vector<Playing>::iterator Find(const Voice* voice) {
-        return std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.voice.get() == voice; });
+        return std::find_if(playing_.begin(), playing_.end(),
+                            [&](const Playing& p) { return p.voice.get() == voice; });
     }
 
     Clock clock_;
@@ -66,7 +69,8 @@ std::unique_ptr<Output> OpenSilentOutput(Clock clock, int rate) {
     if (!clock) {
         clock = [] {
             auto now = std::chrono::steady_clock::now().time_since_epoch();
-            return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+            return static_cast<uint32_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
         };
     }
     return std::make_unique<SilentOutput>(std::move(clock), rate);

@@ -17,7 +17,7 @@ inline constexpr int kMinRate = 1000;
 inline constexpr int kMaxRate = 384000;
 
 class SoundDecoder {
-public:
+  public:
     virtual ~SoundDecoder() = default;
     virtual int Rate() const = 0;      // frames per second, kMinRate..kMaxRate
     virtual int Channels() const = 0;  // 1..kMaxChannels

@@ -16,7 +16,7 @@ struct _SDL_AudioStream;
 namespace qv::audio {
 
 class Voice {
-public:
+  public:
     Voice(std::unique_ptr<SoundDecoder> decoder, int outputRate);
     ~Voice();
     Voice(const Voice&) = delete;
@@ -34,7 +34,7 @@ public:
     uint64_t RenderedFrames() const { return rendered_.load(std::memory_order_acquire); }
     bool Finished() const { return finished_.load(std::memory_order_acquire); }
 
-private:
+  private:
     bool Refill();
     void Drain();
 

@@ -14,17 +14,17 @@ using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 
 bool IsWaveContainer(int format) {
     switch (format & SF_FORMAT_TYPEMASK) {
-    case SF_FORMAT_WAV:
-    case SF_FORMAT_WAVEX:
-    case SF_FORMAT_RF64:
-        return true;
-    default:
-        return false;
+        case SF_FORMAT_WAV:
+        case SF_FORMAT_WAVEX:
+        case SF_FORMAT_RF64:
+            return true;
+        default:
+            return false;
     }
 }
 
 class WavDecoder final : public SoundDecoder {
-public:
+  public:
     WavDecoder(UniqueFd fd, SndfilePtr file, const SF_INFO& info)
         : fd_(std::move(fd)), file_(std::move(file)), info_(info) {}
 
@@ -41,7 +41,7 @@ public:
         return static_cast<size_t>(got);
     }
 
-private:
+  private:
     UniqueFd fd_;  // closed after file_ (members are destroyed in reverse order)
     SndfilePtr file_;
     SF_INFO info_;

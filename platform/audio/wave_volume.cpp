@@ -11,11 +11,15 @@ std::atomic<uint32_t> g_volume{0xFFFFFFFFu};
 
 }  // namespace
 
-void SetWaveVolume(uint32_t volume) { g_volume.store(volume, std::memory_order_relaxed); }
+void SetWaveVolume(uint32_t volume) {
+    g_volume.store(volume, std::memory_order_relaxed);
+}
 
 namespace audio {
 
-uint32_t WaveVolume() { return g_volume.load(std::memory_order_relaxed); }
+uint32_t WaveVolume() {
+    return g_volume.load(std::memory_order_relaxed);
+}
 
 void ApplyWaveVolume(float* stereo, size_t frames) {
     uint32_t v = WaveVolume();

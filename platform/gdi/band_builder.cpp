@@ -18,7 +18,8 @@ void Normalize(std::vector<Run>& runs) {
         r.end = std::clamp(r.end, kMin, kMax);
     }
     std::erase_if(runs, [](const Run& r) { return r.end <= r.begin; });
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.begin < b.begin; });
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.begin < b.begin; });
     std::size_t out = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (out > 0 && runs[i].begin <= runs[out - 1].end) {
@@ -31,8 +32,9 @@ void Normalize(std::vector<Run>& runs) {
 }
 
 bool SameRuns(const std::vector<Run>& a, const std::vector<Run>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Run& x, const Run& y) { return x.begin == y.begin && x.end == y.end; });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Run& x, const Run& y) {
+        return x.begin == y.begin && x.end == y.end;
+    });
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ struct Run {
 };
 
 class BandBuilder {
-public:
+  public:
     // Row y holds the union of the runs; empty runs are ignored. Runs are
     // clamped to the 32-bit coordinate range.
     void AddRow(int y, std::vector<Run>& runs);
     Region Finish();
 
-private:
+  private:
     void FlushBand();
 
     std::vector<pixman_box32_t> boxes_;

@@ -7,7 +7,9 @@
 
 namespace qv::gdi {
 
-Bitmap::Bitmap(int width, int height) { Resize(width, height); }
+Bitmap::Bitmap(int width, int height) {
+    Resize(width, height);
+}
 
 Bitmap::Bitmap(Bitmap&& other) noexcept
     : width_(std::exchange(other.width_, 0)),

@@ -16,7 +16,7 @@
 namespace qv::gdi {
 
 class Bitmap {
-public:
+  public:
     static constexpr int kBytesPerPixel = 3;
     // Largest width or height accepted; beyond it Resize throws.
     static constexpr int kMaxSide = 1 << 15;
@@ -49,7 +49,9 @@ public:
     // The whole pixel memory: Height() * Stride() bytes (nullptr when empty).
     std::uint8_t* Data() { return data_.empty() ? nullptr : data_.data(); }
     const std::uint8_t* Data() const { return data_.empty() ? nullptr : data_.data(); }
-    std::size_t SizeBytes() const { return static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_); }
+    std::size_t SizeBytes() const {
+        return static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
+    }
 
     // Sets the size; afterwards every pixel (and the row padding) is zero,
     // also when the size does not change. Invalidates row pointers.
@@ -65,7 +67,7 @@ public:
     // Same size and same pixels (padding ignored).
     friend bool operator==(const Bitmap& a, const Bitmap& b);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;

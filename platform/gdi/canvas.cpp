@@ -39,7 +39,8 @@ void FillBoxes(Bitmap& target, const DrawBoxes& boxes, Color color) {
         for (int y = band.top; y < band.bottom; ++y) {
             std::uint8_t* row = target.Row(y);
             for (const pixman_box32_t& box : band.boxes) {
-                std::memcpy(row + 3 * box.x1, pattern.data(), 3 * static_cast<std::size_t>(box.x2 - box.x1));
+                std::memcpy(row + 3 * box.x1, pattern.data(),
+                            3 * static_cast<std::size_t>(box.x2 - box.x1));
             }
         }
     }
@@ -62,10 +63,11 @@ void Canvas::Copy(int dx, int dy, const Bitmap& source, int sx, int sy, int w, i
     // into destination coordinates, limit the destination rectangle.
     const std::int64_t ox = std::int64_t{sx} - dx;
     const std::int64_t oy = std::int64_t{sy} - dy;
-    const Rect dest = ClampToBitmap(std::max<std::int64_t>(dx, -ox), std::max<std::int64_t>(dy, -oy),
-                                    std::min<std::int64_t>(std::int64_t{dx} + w, source.Width() - ox),
-                                    std::min<std::int64_t>(std::int64_t{dy} + h, source.Height() - oy),
-                                    target.Width(), target.Height());
+    const Rect dest =
+        ClampToBitmap(std::max<std::int64_t>(dx, -ox), std::max<std::int64_t>(dy, -oy),
+                      std::min<std::int64_t>(std::int64_t{dx} + w, source.Width() - ox),
+                      std::min<std::int64_t>(std::int64_t{dy} + h, source.Height() - oy),
+                      target.Width(), target.Height());
     if (dest.IsEmpty()) return;
     const DrawBoxes boxes(ClipRegion(), dest);
     if (boxes.IsEmpty()) return;
@@ -81,15 +83,18 @@ void Canvas::Copy(int dx, int dy, const Bitmap& source, int sx, int sy, int w, i
         const std::uint8_t* s = source.Row(static_cast<int>(y + oy));
         if (!self) {
             for (const pixman_box32_t& box : band.boxes) {
-                std::memcpy(d + 3 * box.x1, s + 3 * (box.x1 + ox), 3 * static_cast<std::size_t>(box.x2 - box.x1));
+                std::memcpy(d + 3 * box.x1, s + 3 * (box.x1 + ox),
+                            3 * static_cast<std::size_t>(box.x2 - box.x1));
             }
         } else if (!right_to_left) {
             for (const pixman_box32_t& box : band.boxes) {
-                std::memmove(d + 3 * box.x1, s + 3 * (box.x1 + ox), 3 * static_cast<std::size_t>(box.x2 - box.x1));
+                std::memmove(d + 3 * box.x1, s + 3 * (box.x1 + ox),
+                             3 * static_cast<std::size_t>(box.x2 - box.x1));
             }
         } else {
             for (auto box = band.boxes.rbegin(); box != band.boxes.rend(); ++box) {
-                std::memmove(d + 3 * box->x1, s + 3 * (box->x1 + ox), 3 * static_cast<std::size_t>(box->x2 - box->x1));
+                std::memmove(d + 3 * box->x1, s + 3 * (box->x1 + ox),
+                             3 * static_cast<std::size_t>(box->x2 - box->x1));
             }
         }
     };
@@ -107,7 +112,8 @@ void Canvas::Copy(int dx, int dy, const Bitmap& source, int sx, int sy, int w, i
 
 void Canvas::FillRect(const Rect& rect, Color color) {
     const Rect r = rect.Normalized();
-    const Rect dest = ClampToBitmap(r.left, r.top, r.right, r.bottom, target_->Width(), target_->Height());
+    const Rect dest =
+        ClampToBitmap(r.left, r.top, r.right, r.bottom, target_->Width(), target_->Height());
     if (dest.IsEmpty()) return;
     FillBoxes(*target_, DrawBoxes(ClipRegion(), dest), color);
 }

@@ -17,7 +17,7 @@ enum class StretchMode {
 };
 
 class Canvas {
-public:
+  public:
     // The bitmap must outlive the canvas; it may be resized between calls.
     explicit Canvas(Bitmap& target) : target_(&target) {}
 
@@ -87,7 +87,7 @@ public:
     void LineTo(int x, int y);
     Point PenPosition() const { return pen_pos_; }
 
-private:
+  private:
     Bitmap* target_;
     std::optional<Region> clip_;
     Color pen_{};

@@ -24,14 +24,17 @@ DrawBoxes::DrawBoxes(const Region* clip, const Rect& dest) : single_{} {
     for (int i = 0; i < n;) {
         int j = i + 1;
         while (j < n && boxes[j].y1 == boxes[i].y1) ++j;
-        bands_.push_back(Band{boxes[i].y1, boxes[i].y2,
-                              std::span<const pixman_box32_t>(boxes + i, static_cast<std::size_t>(j - i))});
+        bands_.push_back(
+            Band{boxes[i].y1, boxes[i].y2,
+                 std::span<const pixman_box32_t>(boxes + i, static_cast<std::size_t>(j - i))});
         i = j;
     }
     whole_ = n == 1 && boxes[0].x1 == dest.left && boxes[0].y1 == dest.top &&
              boxes[0].x2 == dest.right && boxes[0].y2 == dest.bottom;
 }
 
-DrawBoxes::~DrawBoxes() { pixman_region32_fini(&region_); }
+DrawBoxes::~DrawBoxes() {
+    pixman_region32_fini(&region_);
+}
 
 }  // namespace qv::gdi::detail

@@ -21,7 +21,7 @@ struct Band {
 };
 
 class DrawBoxes {
-public:
+  public:
     DrawBoxes(const Region* clip, const Rect& dest);
     ~DrawBoxes();
     DrawBoxes(const DrawBoxes&) = delete;
@@ -32,7 +32,7 @@ public:
     // True when the whole destination rectangle is drawn (no clipping left).
     bool IsWholeRect() const { return whole_; }
 
-private:
+  private:
     pixman_region32_t region_;
     pixman_box32_t single_;
     std::vector<Band> bands_;

@@ -15,9 +15,13 @@ void Check(pixman_bool_t ok) {
 
 }  // namespace
 
-Region::Region() { pixman_region32_init(&region_); }
+Region::Region() {
+    pixman_region32_init(&region_);
+}
 
-Region::~Region() { pixman_region32_fini(&region_); }
+Region::~Region() {
+    pixman_region32_fini(&region_);
+}
 
 Region::Region(const Region& other) {
     pixman_region32_init(&region_);
@@ -74,7 +78,8 @@ Region Region::FromRects(std::span<const Rect> rects) {
     if (!std::is_sorted(boxes.begin(), boxes.end(), BandOrder))
         std::sort(boxes.begin(), boxes.end(), BandOrder);
     pixman_region32_fini(&result.region_);
-    if (!pixman_region32_init_rects(&result.region_, boxes.data(), static_cast<int>(boxes.size()))) {
+    if (!pixman_region32_init_rects(&result.region_, boxes.data(),
+                                    static_cast<int>(boxes.size()))) {
         pixman_region32_init(&result.region_);
         throw std::bad_alloc();
     }
@@ -118,7 +123,9 @@ void Region::Clear() {
     pixman_region32_init(&region_);
 }
 
-void Region::Offset(int dx, int dy) { pixman_region32_translate(&region_, dx, dy); }
+void Region::Offset(int dx, int dy) {
+    pixman_region32_translate(&region_, dx, dy);
+}
 
 bool Region::IsEmpty() const {
     return !pixman_region32_not_empty(&region_);
@@ -144,11 +151,11 @@ long long Region::Area() const {
 
 std::vector<Rect> Region::Rects() const {
     int n = 0;
-    const pixman_box32_t* boxes =
-        pixman_region32_rectangles(&region_, &n);
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region_, &n);
     std::vector<Rect> rects;
     rects.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) rects.push_back(Rect{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    for (int i = 0; i < n; ++i)
+        rects.push_back(Rect{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
     return rects;
 }
 
@@ -157,8 +164,7 @@ std::size_t Region::RectCount() const {
 }
 
 bool operator==(const Region& a, const Region& b) {
-    return pixman_region32_equal(a.Native(),
-                                 b.Native());
+    return pixman_region32_equal(a.Native(), b.Native());
 }
 
 }  // namespace qv::gdi

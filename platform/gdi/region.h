@@ -30,7 +30,7 @@ enum class CombineMode {
 };
 
 class Region {
-public:
+  public:
     Region();  // empty
     ~Region();
     Region(const Region& other);
@@ -67,8 +67,8 @@ public:
     void Combine(const Region& a, const Region& b, CombineMode mode);
     static Region Combined(const Region& a, const Region& b, CombineMode mode);
 
-    void Clear();                  // becomes empty
-    void Offset(int dx, int dy);   // moves every pixel by (dx, dy)
+    void Clear();                 // becomes empty
+    void Offset(int dx, int dy);  // moves every pixel by (dx, dy)
     bool IsEmpty() const;
     bool Contains(int x, int y) const;
     // Bounding box; (0, 0, 0, 0) when empty.
@@ -87,7 +87,7 @@ public:
     const pixman_region32_t* Native() const { return &region_; }
     pixman_region32_t* Native() { return &region_; }
 
-private:
+  private:
     pixman_region32_t region_;
 };
 

@@ -19,7 +19,9 @@ bool CpuHasAvx2() {
     return has && !forced_baseline.load(std::memory_order_relaxed);
 }
 
-void ForceBaseline(bool force) { forced_baseline.store(force, std::memory_order_relaxed); }
+void ForceBaseline(bool force) {
+    forced_baseline.store(force, std::memory_order_relaxed);
+}
 
 namespace {
 
@@ -39,7 +41,8 @@ inline void Store4(std::uint8_t* p, __m128i v) {
 }
 
 inline std::int32_t Pack(std::int32_t w0, std::int32_t w1) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(w0) | (static_cast<std::uint32_t>(w1) << 16));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(w0) |
+                                     (static_cast<std::uint32_t>(w1) << 16));
 }
 
 // The horizontal pass over the groups of a gather table, one output at a time
@@ -57,9 +60,12 @@ void HorizontalSse2(const GatherTable& table, const std::uint8_t* row, std::uint
         for (__m128i& v : s) v = half;
         for (int p = 0; p < table.pairs; ++p, offsets += 8, weights += 32) {
             for (int k = 0; k < 8; ++k) {
-                const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[k]));
-                const __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, _mm_srli_epi64(a, 24)), zero);
-                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + kWeightOf[k]));
+                const __m128i a =
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[k]));
+                const __m128i ab =
+                    _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, _mm_srli_epi64(a, 24)), zero);
+                const __m128i w =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + kWeightOf[k]));
                 s[k] = _mm_add_epi32(s[k], _mm_madd_epi16(ab, w));
             }
         }
@@ -152,7 +158,8 @@ void HorizontalPass::BuildGatherTable(const AxisPlan& plan, bool avx2) {
             for (int v = 0; v < 4; ++v) {
                 for (int lane = 0; lane < 2; ++lane) {
                     for (int r = 0; r < 4; ++r) {
-                        g.weights[at * 32 + v * 8 + lane * 4 + r] = packed[kOutputOfVector[v][lane]];
+                        g.weights[at * 32 + v * 8 + lane * 4 + r] =
+                            packed[kOutputOfVector[v][lane]];
                     }
                 }
             }
@@ -187,14 +194,16 @@ bool HorizontalPass::BuildFlatTable(const AxisPlan& plan) {
                 const int o = o0 + j / 3;
                 const int taps = plan.count[o];
                 const int at = 3 * (plan.first[o] - base) + j % 3;
-                std::uint8_t* mask = g.masks.data() + group * 96 + (j / 4) * 32 + lane * 16 + (j % 4) * 4;
+                std::uint8_t* mask =
+                    g.masks.data() + group * 96 + (j / 4) * 32 + lane * 16 + (j % 4) * 4;
                 mask[0] = static_cast<std::uint8_t>(at);
                 if (taps > 1) mask[2] = static_cast<std::uint8_t>(at + 3);
             }
             for (int k = 0; k < 4; ++k) {
                 const int o = o0 + k;
                 const std::int32_t* w = plan.weights.data() + plan.weight_at[o];
-                g.weights[group * 8 + static_cast<std::size_t>(lane * 4 + k)] = Pack(w[0], plan.count[o] > 1 ? w[1] : 0);
+                g.weights[group * 8 + static_cast<std::size_t>(lane * 4 + k)] =
+                    Pack(w[0], plan.count[o] > 1 ? w[1] : 0);
             }
         }
     }
@@ -222,10 +231,11 @@ void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
             HorizontalFlatAvx2(gather_.offsets.data(), gather_.masks.data(), gather_.weights.data(),
                                gather_.vector_outputs, row, out);
         } else if (gather_.quad) {
-            HorizontalQuadAvx2(gather_.offsets.data(), gather_.weights.data(), gather_.vector_outputs, row, out);
+            HorizontalQuadAvx2(gather_.offsets.data(), gather_.weights.data(),
+                               gather_.vector_outputs, row, out);
         } else if (gather_.avx2) {
-            HorizontalAvx2(gather_.offsets.data(), gather_.weights.data(), gather_.pairs, gather_.vector_outputs,
-                           row, out);
+            HorizontalAvx2(gather_.offsets.data(), gather_.weights.data(), gather_.pairs,
+                           gather_.vector_outputs, row, out);
         } else {
             HorizontalSse2(gather_, row, out);
         }
@@ -259,8 +269,8 @@ void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
     }
 }
 
-void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-               std::size_t bytes) {
+void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count,
+               std::uint8_t* out, std::size_t bytes) {
     constexpr int kMaxPairs = kMaxBlendPairs;
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(kWeightHalf);
@@ -281,10 +291,12 @@ void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int
         for (; i + 16 <= bytes; i += 16) {
             __m128i s0 = half, s1 = half, s2 = half, s3 = half;
             for (int p = 0; p < pairs; ++p) {
-                const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p] + i));
-                const __m128i vb = 2 * p + 1 < count
-                                       ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p + 1] + i))
-                                       : zero;
+                const __m128i va =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p] + i));
+                const __m128i vb =
+                    2 * p + 1 < count
+                        ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p + 1] + i))
+                        : zero;
                 const __m128i lo = _mm_unpacklo_epi8(va, vb);  // a0 b0 a1 b1 ...
                 const __m128i hi = _mm_unpackhi_epi8(va, vb);
                 s0 = _mm_add_epi32(s0, _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), w[p]));
@@ -307,8 +319,8 @@ void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int
     }
 }
 
-bool BlendFewRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-                  std::size_t bytes) {
+bool BlendFewRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count,
+                  std::uint8_t* out, std::size_t bytes) {
     std::uint16_t w16[kMaxFewRows];
     for (int t = 0; t < count; ++t) {
         if (weights[t] >= kWeightOne) return false;
@@ -342,8 +354,8 @@ namespace {
 
 // BlendRows for any number of rows (a strong reduction): the sums of each
 // pair of rows are added up in memory.
-void BlendManyRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-                   std::size_t bytes) {
+void BlendManyRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count,
+                   std::uint8_t* out, std::size_t bytes) {
     const std::size_t blocks = bytes / 16;
     std::vector<std::int32_t> sums(bytes, kWeightHalf);
     const __m128i zero = _mm_setzero_si128();
@@ -368,12 +380,14 @@ void BlendManyRows(const std::uint8_t* const* rows, const std::int32_t* weights,
         }
         for (std::size_t i = blocks * 16; i < bytes; ++i) sums[i] += a[i] * weights[t] + b[i] * wb;
     }
-    for (std::size_t i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(std::min(sums[i] >> kWeightBits, 255));
+    for (std::size_t i = 0; i < bytes; ++i)
+        out[i] = static_cast<std::uint8_t>(std::min(sums[i] >> kWeightBits, 255));
 }
 
 }  // namespace
 
-void VerticalPass::Run(int o, const std::uint8_t* const* rows, std::uint8_t* out, std::size_t bytes) const {
+void VerticalPass::Run(int o, const std::uint8_t* const* rows, std::uint8_t* out,
+                       std::size_t bytes) const {
     const int taps = plan_.count[o];
     const std::int32_t* weights = plan_.weights.data() + plan_.weight_at[o];
     if (taps == 1) {

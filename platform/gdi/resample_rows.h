@@ -20,13 +20,13 @@ constexpr std::size_t kReadSlack = 16;
 // last pixel of a row must stay inside memory: rows other than the last run
 // into the next row, the last row is replaced by a padded copy if needed.
 class SourceRows {
-public:
+  public:
     SourceRows(const std::uint8_t* data, std::size_t stride, int width, int height);
     const std::uint8_t* Row(int y) const {
         return y == padded_y_ ? padded_.data() : data_ + static_cast<std::size_t>(y) * stride_;
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t stride_;
     int padded_y_ = -1;
@@ -59,7 +59,7 @@ struct GatherTable {
 
 // Resamples one source row into the plan's destination columns.
 class HorizontalPass {
-public:
+  public:
     explicit HorizontalPass(const AxisPlan& plan);
 
     std::size_t OutputBytes() const { return static_cast<std::size_t>(size_) * 3; }
@@ -70,7 +70,7 @@ public:
     // Writes exactly OutputBytes() bytes.
     void Run(const std::uint8_t* row, std::uint8_t* out) const;
 
-private:
+  private:
     void BuildGatherTable(const AxisPlan& plan, bool avx2);
     bool BuildFlatTable(const AxisPlan& plan);
 
@@ -87,12 +87,12 @@ private:
 
 // Combines horizontally resampled rows into one destination row.
 class VerticalPass {
-public:
+  public:
     explicit VerticalPass(const AxisPlan& plan) : plan_(plan) {}
     // rows[t] is source row plan.first[o] + t, for t < plan.count[o].
     void Run(int o, const std::uint8_t* const* rows, std::uint8_t* out, std::size_t bytes) const;
 
-private:
+  private:
     const AxisPlan& plan_;
 };
 
@@ -106,15 +106,15 @@ constexpr int kMaxFewRows = 4;
 // these truncated products is centred (half a unit per product) and rounded,
 // so the result stays within 1/64 of the exact weighted sum before rounding.
 // Returns false (nothing written) when a weight is one.
-bool BlendFewRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-                  std::size_t bytes);
+bool BlendFewRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count,
+                  std::uint8_t* out, std::size_t bytes);
 
 // Rows blended with the weights held in registers; more go through memory.
 constexpr int kMaxBlendPairs = 64;
 
 // out = sum of rows[t] * weights[t], rounded (weights sum to 1 << 14);
 // count <= 2 * kMaxBlendPairs for the fast code.
-void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-               std::size_t bytes);
+void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int count,
+               std::uint8_t* out, std::size_t bytes);
 
 }  // namespace qv::gdi::detail

@@ -19,8 +19,12 @@ using detail::BandBuilder;
 using detail::Run;
 using u128 = unsigned __int128;
 
-std::int64_t FloorDiv2(std::int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
-std::int64_t CeilDiv2(std::int64_t v) { return -FloorDiv2(-v); }
+std::int64_t FloorDiv2(std::int64_t v) {
+    return v >= 0 ? v / 2 : -((-v + 1) / 2);
+}
+std::int64_t CeilDiv2(std::int64_t v) {
+    return -FloorDiv2(-v);
+}
 
 // Largest s with s * s <= k, for k < 2^126.
 std::uint64_t ISqrt(u128 k) {
@@ -32,7 +36,7 @@ std::uint64_t ISqrt(u128 k) {
 
 // A normalised ellipse box with the row test in exact integer arithmetic.
 class EllipseRows {
-public:
+  public:
     EllipseRows(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b)
         : l_(l), t_(t), r_(r), b_(b), w_(r - l), h_(b - t) {
         constexpr std::int64_t kLimit = std::int64_t{1} << 31;
@@ -62,7 +66,7 @@ public:
         return Run{x0, x1 + 1};
     }
 
-private:
+  private:
     std::int64_t l_, t_, r_, b_, w_, h_;
 };
 
@@ -147,11 +151,12 @@ Region Region::Polygon(std::span<const Point> points) {
         const Point& a = points[i];
         const Point& b = points[(i + 1) % points.size()];
         if (a.y == b.y) continue;  // never crosses a row centre
-        edges.push_back(Edge{a.x, a.y, b.x, b.y, std::min(a.y, b.y), std::max(a.y, b.y),
-                             b.y > a.y ? 1 : -1});
+        edges.push_back(
+            Edge{a.x, a.y, b.x, b.y, std::min(a.y, b.y), std::max(a.y, b.y), b.y > a.y ? 1 : -1});
     }
     if (edges.empty()) return builder.Finish();
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.top < b.top; });
     std::int64_t last_row = edges.front().bottom;
     for (const Edge& e : edges) last_row = std::max(last_row, e.bottom);
 
@@ -165,9 +170,9 @@ Region Region::Polygon(std::span<const Point> points) {
         crossings.clear();
         const double yc = static_cast<double>(y) + 0.5;
         for (const Edge* e : active) {
-            const double x = static_cast<double>(e->x0) +
-                             (yc - static_cast<double>(e->y0)) * static_cast<double>(e->x1 - e->x0) /
-                                 static_cast<double>(e->y1 - e->y0);
+            const double x = static_cast<double>(e->x0) + (yc - static_cast<double>(e->y0)) *
+                                                              static_cast<double>(e->x1 - e->x0) /
+                                                              static_cast<double>(e->y1 - e->y0);
             crossings.push_back(Crossing{x, e->direction});
         }
         std::sort(crossings.begin(), crossings.end(),

@@ -46,10 +46,14 @@ struct Prefetch {
 // dropped when no later destination row needs them. The rows asked for move
 // in one direction (up or down) and span at most `capacity` rows per output.
 class RowWindow {
-public:
+  public:
     RowWindow(const detail::SourceRows& source, const detail::HorizontalPass& pass, int capacity,
               const Prefetch& prefetch)
-        : source_(source), pass_(pass), prefetch_(prefetch), capacity_(capacity), bytes_(pass.OutputBytes()),
+        : source_(source),
+          pass_(pass),
+          prefetch_(prefetch),
+          capacity_(capacity),
+          bytes_(pass.OutputBytes()),
           storage_(pass.IsPassThrough() ? 0 : bytes_ * static_cast<std::size_t>(capacity)),
           rows_(static_cast<std::size_t>(capacity), nullptr) {}
 
@@ -70,7 +74,7 @@ public:
         return rows_[static_cast<std::size_t>(r % capacity_)];
     }
 
-private:
+  private:
     void Load(int q) {
         const std::size_t slot = static_cast<std::size_t>(q % capacity_);
         prefetch_.After(q);
@@ -107,7 +111,8 @@ bool OrderIsSafe(const AxisPlan& py, int dest_top, bool downwards) {
     for (int i = 0; i + 1 < py.Size(); ++i) {
         const int written = dest_top + OutputAt(py, i, downwards);
         const auto next = static_cast<std::size_t>(OutputAt(py, i + 1, downwards));
-        const bool safe = downwards ? written > py.first[next] + py.count[next] - 1 : written < py.first[next];
+        const bool safe =
+            downwards ? written > py.first[next] + py.count[next] - 1 : written < py.first[next];
         if (!safe) return false;
     }
     return true;
@@ -139,8 +144,8 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int s
     // downwards) where that suffices, otherwise from a snapshot of the part used.
     const bool self = &source == &target;
     const Rect used{px.source_begin, py.source_begin, px.source_end, py.source_end};
-    const bool overlap = self && used.left < dest.right && dest.left < used.right && used.top < dest.bottom &&
-                         dest.top < used.bottom;
+    const bool overlap = self && used.left < dest.right && dest.left < used.right &&
+                         used.top < dest.bottom && dest.top < used.bottom;
     std::vector<std::uint8_t> snapshot;
     const std::uint8_t* data = source.Data();
     std::size_t stride = static_cast<std::size_t>(source.Stride());
@@ -176,7 +181,8 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, const Bitmap& source, int s
     const int row_count = py.Size();
     std::vector<const Band*> band_of_row(static_cast<std::size_t>(row_count), nullptr);
     for (const Band& band : boxes.Bands()) {
-        for (int y = band.top; y < band.bottom; ++y) band_of_row[static_cast<std::size_t>(y - dest.top)] = &band;
+        for (int y = band.top; y < band.bottom; ++y)
+            band_of_row[static_cast<std::size_t>(y - dest.top)] = &band;
     }
     // Rows are composed in place when nothing clips them and they cannot
     // alias their own source rows; otherwise in a scratch row.

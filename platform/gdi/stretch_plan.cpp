@@ -35,7 +35,8 @@ AxisPlan PlanAxis(int d, int dlen, int s, int slen, int source_size, int lo, int
     // stay below 2^62); 128-bit divisions cost far more.
     constexpr long long kLimit = 1LL << 30;
     const long long m = dlen < 0 ? -static_cast<long long>(dlen) : dlen;
-    if (m < kLimit && slen < kLimit) return Plan<std::int64_t>(d, dlen, s, slen, source_size, lo, hi);
+    if (m < kLimit && slen < kLimit)
+        return Plan<std::int64_t>(d, dlen, s, slen, source_size, lo, hi);
     return Plan<__int128>(d, dlen, s, slen, source_size, lo, hi);
 }
 
@@ -124,7 +125,8 @@ AxisPlan Plan(int d, int dlen, int s, int slen, int source_size, int lo, int hi)
             std::int32_t previous = 0;
             for (Int i = index; i <= last; ++i) {
                 covered += std::min<Int>(hi_u, (i + 1) * m) - std::max<Int>(lo_u, i * m);
-                const auto running = static_cast<std::int32_t>((covered * kWeightOne + total / 2) / total);
+                const auto running =
+                    static_cast<std::int32_t>((covered * kWeightOne + total / 2) / total);
                 plan.weights.push_back(running - previous);
                 previous = running;
                 ++taps;

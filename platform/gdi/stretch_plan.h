@@ -20,9 +20,9 @@ struct AxisPlan {
     PlanKind kind = PlanKind::Copy;
     int out_begin = 0;  // drawn destination coordinates [out_begin, out_end)
     int out_end = 0;
-    bool reversed = false;  // the source index falls as the destination grows
-    std::vector<int> first;   // per output: first source index
-    std::vector<int> count;   // per output: number of taps (consecutive samples)
+    bool reversed = false;       // the source index falls as the destination grows
+    std::vector<int> first;      // per output: first source index
+    std::vector<int> count;      // per output: number of taps (consecutive samples)
     std::vector<int> weight_at;  // per output: index of its first weight
     std::vector<std::int32_t> weights;
     int source_begin = 0;  // source samples read by the drawn outputs

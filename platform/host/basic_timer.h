@@ -11,7 +11,7 @@
 namespace qv::host {
 
 class BasicTimer : public Timer {
-public:
+  public:
     void SetInterval(uint32_t ms) override {
         if (ms == interval_) return;
         interval_ = ms;
@@ -25,11 +25,11 @@ public:
     }
     bool Enabled() const override { return enabled_; }
 
-protected:
+  protected:
     // Starts counting the interval from now.
     virtual void Restart() = 0;
 
-private:
+  private:
     uint32_t interval_ = 1000;
     bool enabled_ = false;
 };
@@ -37,8 +37,10 @@ private:
 // Keeps a timer in its host's list for as long as both exist.
 template <typename T>
 class TimerRegistration {
-public:
-    TimerRegistration(std::vector<T*>& list, T* timer) : list_(&list), timer_(timer) { list.push_back(timer); }
+  public:
+    TimerRegistration(std::vector<T*>& list, T* timer) : list_(&list), timer_(timer) {
+        list.push_back(timer);
+    }
     ~TimerRegistration() {
         if (list_) list_->erase(std::remove(list_->begin(), list_->end(), timer_), list_->end());
     }
@@ -47,7 +49,7 @@ public:
     // The host is going away before the timer.
     void Detach() { list_ = nullptr; }
 
-private:
+  private:
     std::vector<T*>* list_;
     T* timer_;
 };

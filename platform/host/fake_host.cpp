@@ -7,7 +7,7 @@
 namespace qv::host {
 
 class FakeHost::FakeTimer : public BasicTimer {
-public:
+  public:
     explicit FakeTimer(FakeHost& host) : registration_(host.timers_, this) {}
     void Detach() { registration_.Detach(); }
     // One millisecond passed; true when the timer falls due now.
@@ -18,10 +18,10 @@ public:
         return true;
     }
 
-protected:
+  protected:
     void Restart() override { elapsed_ = 0; }
 
-private:
+  private:
     TimerRegistration<FakeTimer> registration_;
     uint32_t elapsed_ = 0;
 };
@@ -30,7 +30,9 @@ FakeHost::~FakeHost() {
     for (FakeTimer* t : timers_) t->Detach();
 }
 
-std::unique_ptr<Timer> FakeHost::CreateTimer() { return std::make_unique<FakeTimer>(*this); }
+std::unique_ptr<Timer> FakeHost::CreateTimer() {
+    return std::make_unique<FakeTimer>(*this);
+}
 
 void FakeHost::FireDue() {
     // Collect first: a handler may create, destroy or restart timers.

@@ -10,7 +10,7 @@
 namespace qv::host {
 
 class FakeHost : public Host {
-public:
+  public:
     explicit FakeHost(uint32_t startTick = 0) : now_(startTick) {}
     ~FakeHost() override;
 
@@ -31,7 +31,7 @@ public:
     std::vector<std::string> messages;
     int processCalls = 0;
 
-private:
+  private:
     class FakeTimer;
     friend class FakeTimer;
     void FireDue();

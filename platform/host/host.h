@@ -16,7 +16,7 @@ namespace qv::host {
 // timer, restarts the count from now; setting the same value again changes
 // nothing (a watch that keeps enabling a running timer must not reset it).
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     virtual void SetInterval(uint32_t ms) = 0;
     virtual uint32_t Interval() const = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // A new, disabled timer with an interval of 1000 ms.
     virtual std::unique_ptr<Timer> CreateTimer() = 0;

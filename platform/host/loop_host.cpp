@@ -9,13 +9,13 @@
 namespace qv::host {
 
 class LoopHost::LoopTimer : public BasicTimer {
-public:
+  public:
     explicit LoopTimer(LoopHost& host) : registration_(host.timers_, this) {}
     void Detach() { registration_.Detach(); }
     Clock::time_point Due() const { return due_; }
     void Restart() override { due_ = Clock::now() + std::chrono::milliseconds(Interval()); }
 
-private:
+  private:
     TimerRegistration<LoopTimer> registration_;
     Clock::time_point due_{};
 };
@@ -26,14 +26,18 @@ LoopHost::~LoopHost() {
     for (LoopTimer* t : timers_) t->Detach();
 }
 
-std::unique_ptr<Timer> LoopHost::CreateTimer() { return std::make_unique<LoopTimer>(*this); }
+std::unique_ptr<Timer> LoopHost::CreateTimer() {
+    return std::make_unique<LoopTimer>(*this);
+}
 
 uint32_t LoopHost::TickCount() {
     return static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
 }
 
-void LoopHost::ShowMessage(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+void LoopHost::ShowMessage(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 void LoopHost::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto end = Clock::now() + limit;

@@ -11,7 +11,7 @@
 namespace qv::host {
 
 class LoopHost : public Host {
-public:
+  public:
     LoopHost();
     ~LoopHost() override;
 
@@ -24,7 +24,7 @@ public:
     // true or `limit` has passed.
     void RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
-private:
+  private:
     class LoopTimer;
     using Clock = std::chrono::steady_clock;
     Clock::time_point start_;

@@ -14,7 +14,13 @@
 namespace qv::imaging::detail {
 namespace {
 
-enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+enum Compression : std::uint32_t {
+    kRgb = 0,
+    kRle8 = 1,
+    kRle4 = 2,
+    kBitFields = 3,
+    kAlphaBitFields = 6
+};
 
 struct Mask {
     std::uint32_t mask = 0;
@@ -62,8 +68,9 @@ void DecodeRle(ByteReader& in, bool four_bits, int width, int height,
             const int bytes = four_bits ? (value + 1) / 2 : value;
             const std::uint8_t* p = in.Take(std::size_t(bytes));
             for (int i = 0; i < value; ++i)
-                put(four_bits ? static_cast<std::uint8_t>(i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15)
-                              : p[i]);
+                put(four_bits
+                        ? static_cast<std::uint8_t>(i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15)
+                        : p[i]);
             if (bytes % 2 != 0) in.Skip(1);
         }
     }
@@ -117,8 +124,15 @@ LoadedPicture DecodeDib(const std::uint8_t* data, std::size_t size, std::size_t 
     if (top_down && (compression == kRle4 || compression == kRle8))
         throw DecodeError("BMP: top-down RLE");
     switch (bpp) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default: throw DecodeError("BMP: " + std::to_string(bpp) + " bits per pixel");
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            throw DecodeError("BMP: " + std::to_string(bpp) + " bits per pixel");
     }
     if ((compression == kRle8 && bpp != 8) || (compression == kRle4 && bpp != 4) ||
         ((compression == kBitFields || compression == kAlphaBitFields) && bpp != 16 && bpp != 32) ||
@@ -160,9 +174,18 @@ LoadedPicture DecodeDib(const std::uint8_t* data, std::size_t size, std::size_t 
     const std::size_t stride = ((std::size_t(w) * bpp + 31) / 32) * 4;
     if (stride * std::size_t(h) > in.Remaining()) throw DecodeError("BMP: pixel data cut short");
     const std::uint8_t* pixels = in.Take(stride * std::size_t(h));
-    const Mask r(masks[0] ? masks[0] : bpp == 16 ? 0x7C00 : 0xFF0000),
-        g(masks[1] ? masks[1] : bpp == 16 ? 0x03E0 : 0xFF00),
-        b(masks[2] ? masks[2] : bpp == 16 ? 0x001F : 0xFF), a(masks[3] != 0 ? masks[3] : icon && bpp == 32 ? 0xFF000000u : 0);
+    const Mask r(masks[0]    ? masks[0]
+                 : bpp == 16 ? 0x7C00
+                             : 0xFF0000),
+        g(masks[1]    ? masks[1]
+          : bpp == 16 ? 0x03E0
+                      : 0xFF00),
+        b(masks[2]    ? masks[2]
+          : bpp == 16 ? 0x001F
+                      : 0xFF),
+        a(masks[3] != 0       ? masks[3]
+          : icon && bpp == 32 ? 0xFF000000u
+                              : 0);
     const bool use_masks = compression == kBitFields || compression == kAlphaBitFields || bpp == 16;
     // An icon's 32-bit image carries alpha; when every alpha is 0 the mask
     // below decides instead.
@@ -171,7 +194,9 @@ LoadedPicture DecodeDib(const std::uint8_t* data, std::size_t size, std::size_t 
         bool any = false;
         for (int y = 0; y < h && !any; ++y) {
             const std::uint8_t* s = pixels + std::size_t(y) * stride;
-            for (int x = 0; x < w && !any; ++x) any = a.Extract(s[4 * x] | s[4 * x + 1] << 8 | s[4 * x + 2] << 16 | std::uint32_t(s[4 * x + 3]) << 24) != 0;
+            for (int x = 0; x < w && !any; ++x)
+                any = a.Extract(s[4 * x] | s[4 * x + 1] << 8 | s[4 * x + 2] << 16 |
+                                std::uint32_t(s[4 * x + 3]) << 24) != 0;
         }
         alpha = any;
     }
@@ -189,7 +214,8 @@ LoadedPicture DecodeDib(const std::uint8_t* data, std::size_t size, std::size_t 
                 std::memcpy(d, s + 3 * x, 3);
             } else {
                 const std::uint32_t v = bpp == 16 ? std::uint32_t(s[2 * x] | s[2 * x + 1] << 8)
-                                                  : std::uint32_t(s[4 * x]) | std::uint32_t(s[4 * x + 1]) << 8 |
+                                                  : std::uint32_t(s[4 * x]) |
+                                                        std::uint32_t(s[4 * x + 1]) << 8 |
                                                         std::uint32_t(s[4 * x + 2]) << 16 |
                                                         std::uint32_t(s[4 * x + 3]) << 24;
                 if (use_masks || bpp == 16) {
@@ -199,7 +225,9 @@ LoadedPicture DecodeDib(const std::uint8_t* data, std::size_t size, std::size_t 
                 }
                 if (alpha) {
                     const int al = a.Extract(v);
-                    for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((d[c] * al + 255 * (255 - al) + 127) / 255);
+                    for (int c = 0; c < 3; ++c)
+                        d[c] =
+                            static_cast<std::uint8_t>((d[c] * al + 255 * (255 - al) + 127) / 255);
                 }
             }
         }
@@ -229,7 +257,8 @@ void DecodeBmp(const Source& src, Pictures& out) {
         LoadedPicture p = DecodeDib(src.data + 14, src.size - 14, offset - 14, false, src.limits);
         out.push_back(std::move(p));
     } else {
-        out.push_back(DecodeDib(src.data, src.size, 0, false, src.limits));  // .dib without file header
+        out.push_back(
+            DecodeDib(src.data, src.size, 0, false, src.limits));  // .dib without file header
     }
 }
 
@@ -242,7 +271,8 @@ void DecodeIco(const Source& src, Pictures& out) {
         in.Seek(6 + std::size_t(i) * 16 + 8);
         const std::uint32_t size = in.U32LE();
         const std::uint32_t offset = in.U32LE();
-        if (offset > src.size || size > src.size - offset) throw DecodeError("ICO: image outside the file");
+        if (offset > src.size || size > src.size - offset)
+            throw DecodeError("ICO: image outside the file");
         const std::uint8_t* image = src.data + offset;
         const DecodeLimits limits = RemainingLimits(out, src.limits);
         if (size >= 8 && std::memcmp(image, "\x89PNG\r\n\x1A\n", 8) == 0) {

@@ -10,7 +10,7 @@
 namespace qv::imaging::detail {
 
 class ByteReader {
-public:
+  public:
     ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     std::size_t Position() const { return pos_; }
@@ -56,7 +56,7 @@ public:
         return high << 32 | U32BE();
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;

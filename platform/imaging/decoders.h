@@ -17,7 +17,7 @@
 namespace qv::imaging::detail {
 
 class DecodeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -56,12 +56,15 @@ void DecodeGif(const Source& src, Pictures& out) {
     Picture canvas, saved;
     std::vector<GifPixelType> line;
     GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-    struct Area { int left, top, width, height; } previous{0, 0, 0, 0};
+    struct Area {
+        int left, top, width, height;
+    } previous{0, 0, 0, 0};
     int previous_disposal = DISPOSAL_UNSPECIFIED;
 
     for (;;) {
         GifRecordType record;
-        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) throw DecodeError(Message(gif->Error));
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR)
+            throw DecodeError(Message(gif->Error));
         if (record == TERMINATE_RECORD_TYPE) break;
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
@@ -94,8 +97,10 @@ void DecodeGif(const Source& src, Pictures& out) {
 
         // The previous frame's disposal.
         if (previous_disposal == DISPOSE_BACKGROUND) {
-            for (int y = std::max(0, previous.top); y < std::min(height, previous.top + previous.height); ++y)
-                for (int x = std::max(0, previous.left); x < std::min(width, previous.left + previous.width); ++x)
+            for (int y = std::max(0, previous.top);
+                 y < std::min(height, previous.top + previous.height); ++y)
+                for (int x = std::max(0, previous.left);
+                     x < std::min(width, previous.left + previous.width); ++x)
                     std::memset(canvas.Row(y) + 3 * x, 255, 3);
         } else if (previous_disposal == DISPOSE_PREVIOUS && !saved.Empty()) {
             canvas = saved;
@@ -108,7 +113,8 @@ void DecodeGif(const Source& src, Pictures& out) {
         static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
         const int passes = desc.Interlace ? 4 : 1;
         for (int pass = 0; pass < passes; ++pass) {
-            const int start = desc.Interlace ? kStart[pass] : 0, step = desc.Interlace ? kStep[pass] : 1;
+            const int start = desc.Interlace ? kStart[pass] : 0,
+                      step = desc.Interlace ? kStep[pass] : 1;
             for (int row = start; row < fh; row += step) {
                 if (DGifGetLine(gif.get(), line.data(), fw) == GIF_ERROR)
                     throw DecodeError(Message(gif->Error));
@@ -117,7 +123,8 @@ void DecodeGif(const Source& src, Pictures& out) {
                 std::uint8_t* d = canvas.Row(y);
                 for (int i = 0; i < fw; ++i) {
                     const int x = fl + i, index = line[i];
-                    if (x >= width || index == gcb.TransparentColor || index >= map->ColorCount) continue;
+                    if (x >= width || index == gcb.TransparentColor || index >= map->ColorCount)
+                        continue;
                     const GifColorType& c = map->Colors[index];
                     d[3 * x] = c.Blue, d[3 * x + 1] = c.Green, d[3 * x + 2] = c.Red;
                 }

@@ -74,14 +74,17 @@ int Sample(const opj_image_comp_t& c, std::uint32_t x, std::uint32_t y) {
     return static_cast<int>((v * 255 + max / 2) / max);
 }
 
-std::uint8_t Clamp(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t Clamp(double v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 }  // namespace
 
 void DecodeJpeg2000(const Source& src, Pictures& out) {
     const bool codestream = src.size >= 4 && std::memcmp(src.data, "\xFF\x4F\xFF\x51", 4) == 0;
     Memory memory{src.data, src.size, 0, {}};
-    std::unique_ptr<opj_codec_t, CodecCloser> codec(opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));
+    std::unique_ptr<opj_codec_t, CodecCloser> codec(
+        opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));
     opj_set_error_handler(codec.get(), OnError, &memory);
     opj_set_warning_handler(codec.get(), Quiet, nullptr);
     opj_set_info_handler(codec.get(), Quiet, nullptr);
@@ -120,12 +123,15 @@ void DecodeJpeg2000(const Source& src, Pictures& out) {
 
     const opj_image_comp_t* comps = image->comps;
     const bool colour = image->numcomps >= 3;
-    const bool ycc = colour && (image->color_space == OPJ_CLRSPC_SYCC || image->color_space == OPJ_CLRSPC_EYCC);
+    const bool ycc =
+        colour && (image->color_space == OPJ_CLRSPC_SYCC || image->color_space == OPJ_CLRSPC_EYCC);
     // Alpha: the component after the colours, when present.
     const opj_image_comp_t* alpha = nullptr;
     const OPJ_UINT32 alpha_index = colour ? 3 : 1;
-    if (image->numcomps > alpha_index && comps[alpha_index].alpha) alpha = &comps[alpha_index];
-    else if (image->numcomps == alpha_index + 1) alpha = &comps[alpha_index];
+    if (image->numcomps > alpha_index && comps[alpha_index].alpha)
+        alpha = &comps[alpha_index];
+    else if (image->numcomps == alpha_index + 1)
+        alpha = &comps[alpha_index];
 
     LoadedPicture picture;
     picture.picture.Resize(static_cast<int>(width), static_cast<int>(height));
@@ -150,7 +156,8 @@ void DecodeJpeg2000(const Source& src, Pictures& out) {
                 g = (g * a + 255 * (255 - a) + 127) / 255;
                 b = (b * a + 255 * (255 - a) + 127) / 255;
             }
-            d[0] = static_cast<std::uint8_t>(b), d[1] = static_cast<std::uint8_t>(g), d[2] = static_cast<std::uint8_t>(r);
+            d[0] = static_cast<std::uint8_t>(b), d[1] = static_cast<std::uint8_t>(g),
+            d[2] = static_cast<std::uint8_t>(r);
         }
     }
     out.push_back(std::move(picture));

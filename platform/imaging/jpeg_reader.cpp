@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "platform/imaging/decoders.h"
 
@@ -141,14 +141,15 @@ bool DecodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const Source& 
     // Without a density in the JFIF segment (cameras write none), the Exif
     // resolution is the source's.
     for (const JpegSegment& s : out->params.segments)
-        if (!(dpi_x > 0 && dpi_y > 0) && s.marker == JPEG_APP0 + 1) ExifDensity(s.data, &dpi_x, &dpi_y);
+        if (!(dpi_x > 0 && dpi_y > 0) && s.marker == JPEG_APP0 + 1)
+            ExifDensity(s.data, &dpi_x, &dpi_y);
     if (dpi_x > 0 && dpi_y > 0) {
         out->params.dpi_x = dpi_x;
         out->params.dpi_y = dpi_y;
     }
 
     out->picture.ResizeForOverwrite(static_cast<int>(cinfo->image_width),
-                        static_cast<int>(cinfo->image_height));
+                                    static_cast<int>(cinfo->image_height));
     jpeg_start_decompress(cinfo);
     if (static_cast<int>(cinfo->output_width) != out->picture.Width() ||
         static_cast<int>(cinfo->output_height) != out->picture.Height() ||

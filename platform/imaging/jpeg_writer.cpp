@@ -57,8 +57,10 @@ bool Compress(jpeg_compress_struct* cinfo, ErrorManager* err, const Picture& pic
     cinfo->write_JFIF_header = TRUE;
     cinfo->write_Adobe_marker = FALSE;
     cinfo->density_unit = 1;  // dots per inch
-    cinfo->X_density = static_cast<UINT16>(params.dpi_x > 0 && params.dpi_x <= 65535 ? params.dpi_x : 300);
-    cinfo->Y_density = static_cast<UINT16>(params.dpi_y > 0 && params.dpi_y <= 65535 ? params.dpi_y : 300);
+    cinfo->X_density =
+        static_cast<UINT16>(params.dpi_x > 0 && params.dpi_x <= 65535 ? params.dpi_x : 300);
+    cinfo->Y_density =
+        static_cast<UINT16>(params.dpi_y > 0 && params.dpi_y <= 65535 ? params.dpi_y : 300);
     if (params.progressive) jpeg_simple_progression(cinfo);
 
     jpeg_start_compress(cinfo, TRUE);
@@ -87,8 +89,8 @@ bool Compress(jpeg_compress_struct* cinfo, ErrorManager* err, const Picture& pic
     return true;
 }
 
-bool Run(const Picture& picture, const EncoderParams& params, std::FILE* file,
-         unsigned char** mem, unsigned long* mem_size, std::string* message) {
+bool Run(const Picture& picture, const EncoderParams& params, std::FILE* file, unsigned char** mem,
+         unsigned long* mem_size, std::string* message) {
     if (picture.Empty()) {
         *message = "empty picture";
         return false;

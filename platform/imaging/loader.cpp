@@ -13,9 +13,9 @@ namespace qv::imaging {
 
 namespace {
 
+using detail::Decoder;
 using detail::Pictures;
 using detail::Source;
-using detail::Decoder;
 
 struct Format {
     const char* name;
@@ -44,19 +44,19 @@ struct Extension {
 };
 
 const Extension kExtensions[] = {
-    {"jpg", &kJpeg},  {"jpeg", &kJpeg},     {"jpe", &kJpeg},      {"jif", &kJpeg},
-    {"png", &kPng},   {"jp2", &kJpeg2000},  {"j2k", &kJpeg2000},  {"jpc", &kJpeg2000},
-    {"j2c", &kJpeg2000}, {"tif", &kTiff},   {"tiff", &kTiff},     {"fax", &kTiff},
-    {"g3n", &kTiff},  {"g3f", &kTiff},      {"xif", &kTiff},      {"gif", &kGif},
-    {"crw", &kRaw},   {"cr2", &kRaw},       {"nef", &kRaw},       {"raw", &kRaw},
-    {"pef", &kRaw},   {"raf", &kRaw},       {"x3f", &kRaw},       {"bay", &kRaw},
-    {"orf", &kRaw},   {"srf", &kRaw},       {"mrw", &kRaw},       {"dcr", &kRaw},
-    {"sr2", &kRaw},   {"dng", &kRaw},       {"bmp", &kBmp},       {"dib", &kBmp},
-    {"rle", &kBmp},   {"ico", &kIco},       {"cur", &kCur},       {"pcx", &kPcx},
-    {"dcx", &kDcx},   {"tga", &kTga},       {"targa", &kTga},     {"vda", &kTga},
-    {"icb", &kTga},   {"vst", &kTga},       {"pix", &kTga},       {"pxm", &kPnm},
-    {"ppm", &kPnm},   {"pgm", &kPnm},       {"pbm", &kPnm},       {"pnm", &kPnm},
-    {"wbmp", &kWbmp}, {"psd", &kPsd},
+    {"jpg", &kJpeg},     {"jpeg", &kJpeg},    {"jpe", &kJpeg},     {"jif", &kJpeg},
+    {"png", &kPng},      {"jp2", &kJpeg2000}, {"j2k", &kJpeg2000}, {"jpc", &kJpeg2000},
+    {"j2c", &kJpeg2000}, {"tif", &kTiff},     {"tiff", &kTiff},    {"fax", &kTiff},
+    {"g3n", &kTiff},     {"g3f", &kTiff},     {"xif", &kTiff},     {"gif", &kGif},
+    {"crw", &kRaw},      {"cr2", &kRaw},      {"nef", &kRaw},      {"raw", &kRaw},
+    {"pef", &kRaw},      {"raf", &kRaw},      {"x3f", &kRaw},      {"bay", &kRaw},
+    {"orf", &kRaw},      {"srf", &kRaw},      {"mrw", &kRaw},      {"dcr", &kRaw},
+    {"sr2", &kRaw},      {"dng", &kRaw},      {"bmp", &kBmp},      {"dib", &kBmp},
+    {"rle", &kBmp},      {"ico", &kIco},      {"cur", &kCur},      {"pcx", &kPcx},
+    {"dcx", &kDcx},      {"tga", &kTga},      {"targa", &kTga},    {"vda", &kTga},
+    {"icb", &kTga},      {"vst", &kTga},      {"pix", &kTga},      {"pxm", &kPnm},
+    {"ppm", &kPnm},      {"pgm", &kPnm},      {"pbm", &kPnm},      {"pnm", &kPnm},
+    {"wbmp", &kWbmp},    {"psd", &kPsd},
 };
 
 const Format* ByExtension(const std::string& ext) {
@@ -69,7 +69,9 @@ bool StartsWith(const std::uint8_t* data, std::size_t size, const char* magic, s
     return size >= n && std::memcmp(data, magic, n) == 0;
 }
 
-bool IsSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(std::uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Signatures that no other kind of file starts with.
 const Format* ByStrongSignature(const std::uint8_t* d, std::size_t n, const std::string& ext) {
@@ -81,8 +83,8 @@ const Format* ByStrongSignature(const std::uint8_t* d, std::size_t n, const std:
     // Camera raw files of their own kinds.
     if ((n >= 14 && std::memcmp(d + 6, "HEAPCCDR", 8) == 0) || StartsWith(d, n, "FUJIFILM", 8) ||
         StartsWith(d, n, "\0MRM", 4) || StartsWith(d, n, "FOVb", 4) ||
-        StartsWith(d, n, "IIRO", 4) || StartsWith(d, n, "IIRS", 4) ||
-        StartsWith(d, n, "MMOR", 4) || StartsWith(d, n, "IIU\0", 4))
+        StartsWith(d, n, "IIRO", 4) || StartsWith(d, n, "IIRS", 4) || StartsWith(d, n, "MMOR", 4) ||
+        StartsWith(d, n, "IIU\0", 4))
         return &kRaw;
     // Most camera raw formats are TIFF files: the extension tells them apart.
     if (StartsWith(d, n, "II*\0", 4) || StartsWith(d, n, "MM\0*", 4) ||

@@ -27,8 +27,7 @@ LoadedPicture DecodeOnePcx(const std::uint8_t* data, std::size_t size, const Dec
     const bool paletted = planes == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8);
     const bool planar16 = bits == 1 && planes >= 2 && planes <= 4;
     const bool truecolour = bits == 8 && (planes == 3 || planes == 4);
-    if (!paletted && !planar16 && !truecolour)
-        throw DecodeError("PCX: unsupported layout");
+    if (!paletted && !planar16 && !truecolour) throw DecodeError("PCX: unsupported layout");
     if (std::int64_t(bytes_per_line) * 8 < std::int64_t(width) * bits)
         throw DecodeError("PCX: lines too short");
 
@@ -66,7 +65,8 @@ LoadedPicture DecodeOnePcx(const std::uint8_t* data, std::size_t size, const Dec
             for (int i = 0; i < 256; ++i)
                 std::memcpy(palette[i].data(), data + size - 768 + 3 * i, 3);
         } else {
-            for (int i = 0; i < 256; ++i) palette[i] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
+            for (int i = 0; i < 256; ++i)
+                palette[i] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
         }
     } else if (paletted && bits == 1) {
         palette[0] = {0, 0, 0};
@@ -127,7 +127,8 @@ void DecodeDcx(const Source& src, Pictures& out) {
         std::size_t end = i + 1 < offsets.size() ? offsets[i + 1] : src.size;
         if (end <= start || end > src.size) end = src.size;
         if (start >= src.size) throw DecodeError("DCX: page outside the file");
-        out.push_back(DecodeOnePcx(src.data + start, end - start, RemainingLimits(out, src.limits)));
+        out.push_back(
+            DecodeOnePcx(src.data + start, end - start, RemainingLimits(out, src.limits)));
     }
 }
 

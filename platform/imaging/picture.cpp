@@ -38,9 +38,13 @@ std::uint8_t* Allocate(std::size_t bytes, bool zero) {
 
 }  // namespace
 
-void Picture::Free::operator()(std::uint8_t* p) const { std::free(p); }
+void Picture::Free::operator()(std::uint8_t* p) const {
+    std::free(p);
+}
 
-Picture::Picture(int width, int height) { Resize(width, height); }
+Picture::Picture(int width, int height) {
+    Resize(width, height);
+}
 
 Picture::Picture(const Picture& other)
     : width_(other.width_), height_(other.height_), stride_(other.stride_) {

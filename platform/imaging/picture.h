@@ -13,7 +13,7 @@
 namespace qv::imaging {
 
 class Picture {
-public:
+  public:
     Picture() = default;
     // A width x height picture, every byte 0 (black). Throws std::length_error
     // for sizes beyond the decoder limits (limits.h) or negative ones.
@@ -51,7 +51,7 @@ public:
     // Same size and same pixels (padding bytes are not compared).
     friend bool operator==(const Picture& a, const Picture& b);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;

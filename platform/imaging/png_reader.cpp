@@ -50,7 +50,8 @@ void DecodePng(const Source& src, Pictures& out) {
     image.format = PNG_FORMAT_BGR;
     LoadedPicture picture;
     picture.format = "png";
-    picture.picture.ResizeForOverwrite(static_cast<int>(image.width), static_cast<int>(image.height));
+    picture.picture.ResizeForOverwrite(static_cast<int>(image.width),
+                                       static_cast<int>(image.height));
     const png_color white{255, 255, 255};
     if (!png_image_finish_read(&image, &white, picture.picture.Data(), picture.picture.Stride(),
                                nullptr))

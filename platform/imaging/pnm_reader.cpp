@@ -12,7 +12,9 @@
 namespace qv::imaging::detail {
 namespace {
 
-bool IsSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(std::uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // Skips white space and comments, then reads a decimal number.
 std::uint32_t Number(ByteReader& in) {

@@ -53,10 +53,20 @@ void DecodePsd(const Source& src, Pictures& out) {
     if ((mode == kBitmap) != (depth == 1)) throw DecodeError("PSD: bad depth for the mode");
     int used;  // colour channels of the composite
     switch (mode) {
-        case kBitmap: case kGrey: case kDuotone: case kIndexed: used = 1; break;
-        case kRgb: used = 3; break;
-        case kCmyk: used = 4; break;
-        default: throw DecodeError("PSD: colour mode " + std::to_string(mode) + " not supported");
+        case kBitmap:
+        case kGrey:
+        case kDuotone:
+        case kIndexed:
+            used = 1;
+            break;
+        case kRgb:
+            used = 3;
+            break;
+        case kCmyk:
+            used = 4;
+            break;
+        default:
+            throw DecodeError("PSD: colour mode " + std::to_string(mode) + " not supported");
     }
     if (channels < used) throw DecodeError("PSD: too few channels");
     if (mode == kIndexed && depth != 8) throw DecodeError("PSD: bad depth for the mode");
@@ -104,11 +114,15 @@ void DecodePsd(const Source& src, Pictures& out) {
     auto at = [&](int c, std::uint32_t y, std::uint32_t x) -> int {
         const std::uint8_t* row = &planes[c * plane + y * row_bytes];
         switch (depth) {
-            case 1: return (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;  // 1 is black
-            case 8: return row[x];
-            case 16: return row[2 * x];
+            case 1:
+                return (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;  // 1 is black
+            case 8:
+                return row[x];
+            case 16:
+                return row[2 * x];
             default: {
-                std::uint32_t bits = std::uint32_t(row[4 * x]) << 24 | std::uint32_t(row[4 * x + 1]) << 16 |
+                std::uint32_t bits = std::uint32_t(row[4 * x]) << 24 |
+                                     std::uint32_t(row[4 * x + 1]) << 16 |
                                      std::uint32_t(row[4 * x + 2]) << 8 | row[4 * x + 3];
                 float f;
                 std::memcpy(&f, &bits, 4);

@@ -20,7 +20,8 @@ struct ImageFreer {
 void IgnoreDataError(void*, const char*, const int) {}
 
 void Check(int code, const char* step) {
-    if (code != LIBRAW_SUCCESS) throw DecodeError(std::string("raw: ") + step + ": " + libraw_strerror(code));
+    if (code != LIBRAW_SUCCESS)
+        throw DecodeError(std::string("raw: ") + step + ": " + libraw_strerror(code));
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ void FilterRow(const std::uint8_t* first, std::size_t stride, const std::int16_t
         const std::uint8_t* r = first + x;
         int t = 0;
         for (; t + 2 <= n; t += 2, r += 2 * stride) {
-            const __m128i wp = _mm_set1_epi32(int(std::uint16_t(w[t])) | int(std::uint32_t(std::uint16_t(w[t + 1])) << 16));
+            const __m128i wp = _mm_set1_epi32(int(std::uint16_t(w[t])) |
+                                              int(std::uint32_t(std::uint16_t(w[t + 1])) << 16));
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
             const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + stride));
             const __m128i lo = _mm_unpacklo_epi8(p, q), hi = _mm_unpackhi_epi8(p, q);
@@ -135,7 +136,8 @@ Picture ResampleNearest(const Picture& src, int width, int height) {
     Picture dst(width, height);
     std::vector<int> sx(width);
     for (int x = 0; x < width; ++x)
-        sx[x] = static_cast<int>((std::int64_t(2 * x + 1) * src.Width()) / (2 * std::int64_t(width)));
+        sx[x] =
+            static_cast<int>((std::int64_t(2 * x + 1) * src.Width()) / (2 * std::int64_t(width)));
     for (int y = 0; y < height; ++y) {
         const int sy =
             static_cast<int>((std::int64_t(2 * y + 1) * src.Height()) / (2 * std::int64_t(height)));

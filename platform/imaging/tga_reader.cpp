@@ -57,7 +57,8 @@ void DecodeTga(const Source& src, Pictures& out) {
         const int entry = (map_bits + 7) / 8;
         map.assign(std::size_t(map_first + map_length) * 4, 0);
         for (int i = 0; i < map_length; ++i)
-            Expand(in.Take(std::size_t(entry)), map_bits, false, &map[std::size_t(map_first + i) * 4]);
+            Expand(in.Take(std::size_t(entry)), map_bits, false,
+                   &map[std::size_t(map_first + i) * 4]);
     }
 
     // The pixel values in file order, then placed by the orientation bits.
@@ -77,7 +78,8 @@ void DecodeTga(const Source& src, Pictures& out) {
             const std::size_t run = std::min<std::size_t>((header & 127) + 1, count - n);
             if (header & 128) {
                 const std::uint8_t* v = in.Take(std::size_t(bytes));
-                for (std::size_t i = 0; i < run; ++i) std::memcpy(&values[(n + i) * bytes], v, bytes);
+                for (std::size_t i = 0; i < run; ++i)
+                    std::memcpy(&values[(n + i) * bytes], v, bytes);
             } else {
                 std::memcpy(&values[n * bytes], in.Take(run * bytes), run * bytes);
             }

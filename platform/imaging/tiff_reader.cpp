@@ -33,7 +33,9 @@ tsize_t Read(thandle_t h, tdata_t buf, tsize_t n) {
     m->pos += count;
     return static_cast<tsize_t>(count);
 }
-tsize_t Write(thandle_t, tdata_t, tsize_t) { return -1; }
+tsize_t Write(thandle_t, tdata_t, tsize_t) {
+    return -1;
+}
 toff_t Seek(thandle_t h, toff_t off, int whence) {
     auto* m = static_cast<Memory*>(h);
     toff_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : m->size;
@@ -41,8 +43,12 @@ toff_t Seek(thandle_t h, toff_t off, int whence) {
     m->pos = base + off;
     return m->pos;
 }
-int Close(thandle_t) { return 0; }
-toff_t Size(thandle_t h) { return static_cast<Memory*>(h)->size; }
+int Close(thandle_t) {
+    return 0;
+}
+toff_t Size(thandle_t h) {
+    return static_cast<Memory*>(h)->size;
+}
 int Map(thandle_t h, tdata_t* base, toff_t* size) {
     auto* m = static_cast<Memory*>(h);
     *base = const_cast<std::uint8_t*>(m->data);
@@ -60,7 +66,9 @@ int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) 
     }
     return 1;
 }
-int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 struct Closer {
     void operator()(TIFF* t) const { TIFFClose(t); }
@@ -99,9 +107,11 @@ void DecodeTiff(const Source& src, Pictures& out) {
         TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
         CheckSize(width, height, RemainingLimits(out, src.limits));
         char message[1024] = "";
-        if (!TIFFRGBAImageOK(tif.get(), message)) throw DecodeError(std::string("TIFF: ") + message);
+        if (!TIFFRGBAImageOK(tif.get(), message))
+            throw DecodeError(std::string("TIFF: ") + message);
         std::vector<std::uint32_t> raster(std::size_t(width) * height);
-        if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 1))
+        if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster.data(), ORIENTATION_TOPLEFT,
+                                       1))
             throw DecodeError("TIFF: " + memory.error);
         LoadedPicture picture;
         ReadDensity(tif.get(), picture.params);

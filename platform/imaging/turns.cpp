@@ -38,7 +38,11 @@ Picture Turn(const Picture& src) {
 
 }  // namespace
 
-Picture TurnClockwise(const Picture& src) { return Turn<true>(src); }
-Picture TurnCounterClockwise(const Picture& src) { return Turn<false>(src); }
+Picture TurnClockwise(const Picture& src) {
+    return Turn<true>(src);
+}
+Picture TurnCounterClockwise(const Picture& src) {
+    return Turn<false>(src);
+}
 
 }  // namespace qv::imaging

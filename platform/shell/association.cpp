@@ -34,7 +34,8 @@ std::string BaseFolder(const char* variable, const char* fallback) {
 void EnsureFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error("Cannot create folder " + folder.string() + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("Cannot create folder " + folder.string() + ": " + ec.message());
 }
 
 // Writes beside the target and renames, so a reader never sees half a file.
@@ -100,7 +101,8 @@ void AssociateExtension(const std::string& extension, const std::string& program
         WriteFileAtomically(paths.icon, iconPng);
         icon = paths.icon;
     }
-    WriteFileAtomically(paths.desktopEntry, DesktopEntryText(programPath, icon, kSlideshowMimeType));
+    WriteFileAtomically(paths.desktopEntry,
+                        DesktopEntryText(programPath, icon, kSlideshowMimeType));
     WriteFileAtomically(paths.mimeapps, SetDefaultApplication(ReadFileIfPresent(paths.mimeapps),
                                                               kSlideshowMimeType, kDesktopId));
 

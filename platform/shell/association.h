@@ -13,11 +13,11 @@ inline constexpr const char* kSlideshowMimeType = "application/x-quorvane-slides
 inline constexpr const char* kDesktopId = "quorvane.desktop";
 
 struct AssociationPaths {
-    std::string mimePackage;   // <data>/mime/packages/application-x-quorvane-slideshow.xml
-    std::string desktopEntry;  // <data>/applications/quorvane.desktop
-    std::string icon;          // <data>/icons/hicolor/128x128/apps/quorvane.png
-    std::string mimeapps;      // <config>/mimeapps.list
-    std::string mimeFolder;    // <data>/mime
+    std::string mimePackage;         // <data>/mime/packages/application-x-quorvane-slideshow.xml
+    std::string desktopEntry;        // <data>/applications/quorvane.desktop
+    std::string icon;                // <data>/icons/hicolor/128x128/apps/quorvane.png
+    std::string mimeapps;            // <config>/mimeapps.list
+    std::string mimeFolder;          // <data>/mime
     std::string applicationsFolder;  // <data>/applications
 };
 

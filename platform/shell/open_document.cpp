@@ -18,11 +18,13 @@ namespace {
 // xdg-open's exit status when it found no method to open the document.
 constexpr int kNoMethodStatus = 3;
 
-bool IsUrl(const std::string& s) { return s.find("://") != std::string::npos; }
+bool IsUrl(const std::string& s) {
+    return s.find("://") != std::string::npos;
+}
 
 // Closes the descriptor when it goes out of scope.
 class Fd {
-public:
+  public:
     explicit Fd(int fd = -1) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -31,7 +33,7 @@ public:
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 

@@ -6,9 +6,9 @@
 namespace qv::shell {
 
 enum class OpenResult {
-    kOpened,          // handed to a program (or still being opened)
-    kNoAssociation,   // no program is associated with the document's type
-    kFailed,          // anything else: a missing document, a failing program
+    kOpened,         // handed to a program (or still being opened)
+    kNoAssociation,  // no program is associated with the document's type
+    kFailed,         // anything else: a missing document, a failing program
 };
 
 // Opens a local file or a URL ("scheme://..."). Waits at most waitMs for

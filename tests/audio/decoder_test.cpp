@@ -40,13 +40,16 @@ TEST(WavDecoder, EveryLayoutDecodesToItsLengthAndLevel) {
         bool isFloat;
     };
     const Case cases[] = {
-        {8000, 1, 8, false},   {22050, 2, 16, false}, {44100, 1, 24, false}, {48000, 2, 32, false},
-        {96000, 2, 32, true},  {16000, 6, 16, false}, {44100, 2, 16, false},
+        {8000, 1, 8, false},  {22050, 2, 16, false}, {44100, 1, 24, false}, {48000, 2, 32, false},
+        {96000, 2, 32, true}, {16000, 6, 16, false}, {44100, 2, 16, false},
     };
     SongFolder folder;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.bits << (c.isFloat ? " float" : " bit"));
-        WaveLayout layout{c.rate, c.channels, c.bits, c.isFloat, static_cast<uint64_t>(c.rate) * 19 / 10, Content::Tone};
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.bits
+                                        << (c.isFloat ? " float" : " bit"));
+        WaveLayout layout{
+            c.rate,       c.channels, c.bits, c.isFloat, static_cast<uint64_t>(c.rate) * 19 / 10,
+            Content::Tone};
         std::string path = folder.WriteWav("song.wav", layout);
         ASSERT_EQ(ProbeSongLength(path), 1900u);
         auto d = OpenSoundFile(path);
@@ -96,7 +99,8 @@ class Mp3Length : public testing::TestWithParam<Mp3Case> {};
 TEST_P(Mp3Length, MatchesTheSourceAndTheDecodedFrames) {
     const Mp3Case& c = GetParam();
     SongFolder folder;
-    WaveLayout layout{c.rate, c.channels, 16, false, static_cast<uint64_t>(c.rate) * 7, Content::ToneThenNoise};
+    WaveLayout layout{
+        c.rate, c.channels, 16, false, static_cast<uint64_t>(c.rate) * 7, Content::ToneThenNoise};
     std::string wav = folder.WriteWav("src.wav", layout);
     std::string mp3 = folder.EncodeMp3("song.mp3", wav, c.lameOptions);
 
@@ -117,12 +121,14 @@ TEST_P(Mp3Length, MatchesTheSourceAndTheDecodedFrames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lame, Mp3Length,
-    testing::Values(Mp3Case{"cbr", "-b 128", 44100, 2}, Mp3Case{"vbr", "-V 4", 44100, 2},
-                    Mp3Case{"vbr_no_header", "-V 4 -t", 44100, 2}, Mp3Case{"cbr_no_header", "-b 128 -t", 44100, 2},
-                    Mp3Case{"vbr_mono_22k", "-V 6 -m m", 22050, 1}, Mp3Case{"vbr_no_header_8k", "-V 2 -t -m m", 8000, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lame, Mp3Length,
+                         testing::Values(Mp3Case{"cbr", "-b 128", 44100, 2},
+                                         Mp3Case{"vbr", "-V 4", 44100, 2},
+                                         Mp3Case{"vbr_no_header", "-V 4 -t", 44100, 2},
+                                         Mp3Case{"cbr_no_header", "-b 128 -t", 44100, 2},
+                                         Mp3Case{"vbr_mono_22k", "-V 6 -m m", 22050, 1},
+                                         Mp3Case{"vbr_no_header_8k", "-V 2 -t -m m", 8000, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qv::audio

@@ -20,7 +20,7 @@ using test::WaveLayout;
 
 // A decoder that plays a constant level and may run out before its stated length.
 class ConstantDecoder : public SoundDecoder {
-public:
+  public:
     ConstantDecoder(uint64_t stated, uint64_t real, float level, int rate = 1000)
         : stated_(stated), left_(real), level_(level), rate_(rate) {}
     int Rate() const override { return rate_; }
@@ -33,14 +33,14 @@ public:
         return n;
     }
 
-private:
+  private:
     uint64_t stated_, left_;
     float level_;
     int rate_;
 };
 
 class VolumeGuard {
-public:
+  public:
     ~VolumeGuard() { SetWaveVolume(0xFFFFFFFFu); }
 };
 
@@ -116,7 +116,8 @@ TEST(Voice, ASongThatRunsOutEarlyStillReachesItsEnd) {
     host.Advance(1000);
     output->Update(*voice);
     EXPECT_TRUE(voice->Finished());
-    EXPECT_EQ(voice->PositionMs(), 3000u) << "the length, so that whoever waits for the end sees it";
+    EXPECT_EQ(voice->PositionMs(), 3000u)
+        << "the length, so that whoever waits for the end sees it";
 }
 
 TEST(Voice, ConversionToTheOutputRateKeepsEveryFrame) {
@@ -125,9 +126,11 @@ TEST(Voice, ConversionToTheOutputRateKeepsEveryFrame) {
         Voice voice(std::make_unique<ConstantDecoder>(frames, frames, 0.25f, rate), 44100);
         std::vector<float> out(2 * 4096);
         std::vector<float> all;
-        while (size_t n = voice.Render(out.data(), 4096)) all.insert(all.end(), out.begin(), out.begin() + 2 * n);
+        while (size_t n = voice.Render(out.data(), 4096))
+            all.insert(all.end(), out.begin(), out.begin() + 2 * n);
         const size_t total = all.size() / 2;
-        EXPECT_NEAR(static_cast<double>(total), static_cast<double>(frames) * 44100 / rate, 1.0) << rate;
+        EXPECT_NEAR(static_cast<double>(total), static_cast<double>(frames) * 44100 / rate, 1.0)
+            << rate;
         // Up to 2 ms before the end it is still the song, not padding.
         EXPECT_NEAR(all[2 * (total - 88)], 0.25f, 0.03f) << rate;
     }
@@ -161,7 +164,8 @@ TEST(Output, DummyDriverMeansTheSilentDeviceOnOurClock) {
     host::FakeHost host;
     auto output = OpenOutput([&] { return host.TickCount(); });
     ASSERT_TRUE(output->Silent());
-    auto voice = std::make_shared<Voice>(std::make_unique<ConstantDecoder>(5000, 5000, 0.1f), output->Rate());
+    auto voice = std::make_shared<Voice>(std::make_unique<ConstantDecoder>(5000, 5000, 0.1f),
+                                         output->Rate());
     output->Add(voice);
     host.Advance(1234);
     output->Update(*voice);

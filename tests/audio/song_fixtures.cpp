@@ -23,14 +23,14 @@ double Sample(const WaveLayout& layout, uint64_t frame, int channel, uint32_t& n
     const double t = static_cast<double>(frame) / layout.rate;
     const double tone = 0.5 * std::sin(2 * M_PI * (440.0 + 110.0 * channel) * t);
     switch (layout.content) {
-    case Content::Silence:
-        return 0.0;
-    case Content::Tone:
-        return tone;
-    case Content::ToneThenNoise:
-        if (frame < layout.frames / 2) return 0.2 * tone;
-        noise = noise * 1664525u + 1013904223u;
-        return (static_cast<double>(noise >> 8) / (1u << 24)) * 1.6 - 0.8;
+        case Content::Silence:
+            return 0.0;
+        case Content::Tone:
+            return tone;
+        case Content::ToneThenNoise:
+            if (frame < layout.frames / 2) return 0.2 * tone;
+            noise = noise * 1664525u + 1013904223u;
+            return (static_cast<double>(noise >> 8) / (1u << 24)) * 1.6 - 0.8;
     }
     return 0.0;
 }
@@ -68,7 +68,8 @@ std::vector<uint8_t> WavBytes(const WaveLayout& layout) {
                 out.push_back(static_cast<uint8_t>(std::lround(128 + s * 127)));
             } else {
                 const double scale = std::ldexp(1.0, layout.bits - 1) - 1;
-                Put(out, static_cast<uint64_t>(static_cast<int64_t>(std::llround(s * scale))), bytesPerSample);
+                Put(out, static_cast<uint64_t>(static_cast<int64_t>(std::llround(s * scale))),
+                    bytesPerSample);
             }
         }
     }
@@ -88,10 +89,12 @@ SongFolder::~SongFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::string SongFolder::WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
+std::string SongFolder::WriteBytes(const std::string& name,
+                                   const std::vector<uint8_t>& bytes) const {
     std::string path = File(name);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
     return path;
 }

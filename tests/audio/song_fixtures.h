@@ -14,7 +14,7 @@ enum class Content { Tone, Silence, ToneThenNoise };
 struct WaveLayout {
     int rate = 44100;
     int channels = 2;
-    int bits = 16;       // 8, 16, 24 or 32
+    int bits = 16;         // 8, 16, 24 or 32
     bool isFloat = false;  // 32-bit IEEE float instead of integers
     uint64_t frames = 44100;
     Content content = Content::Tone;
@@ -24,7 +24,7 @@ struct WaveLayout {
 std::vector<uint8_t> WavBytes(const WaveLayout& layout);
 
 class SongFolder {
-public:
+  public:
     SongFolder();
     ~SongFolder();
     SongFolder(const SongFolder&) = delete;
@@ -37,9 +37,10 @@ public:
     std::string WriteWav(const std::string& name, const WaveLayout& layout) const;
     // Encodes a wave file of this folder with lame and the given options
     // (e.g. "-b 128", "-V 4", "-V 4 -t"); throws when lame fails.
-    std::string EncodeMp3(const std::string& name, const std::string& wavPath, const std::string& lameOptions) const;
+    std::string EncodeMp3(const std::string& name, const std::string& wavPath,
+                          const std::string& lameOptions) const;
 
-private:
+  private:
     std::string path_;
 };
 

@@ -11,8 +11,8 @@
 
 using namespace qv;
 using qv::test::ReadFile;
-using qv::test::U32;
 using qv::test::TempDir;
+using qv::test::U32;
 using qv::test::WriteFile;
 
 namespace {
@@ -110,7 +110,8 @@ TEST(Container, HostileEntryNamesAreRefusedAndNothingLandsOutside) {
             UnpackFiles(dir / "c.qvt", dir / "dest/");
             ADD_FAILURE() << c.why << ": accepted";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("c.qvt"), std::string::npos) << c.why << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("c.qvt"), std::string::npos)
+                << c.why << ": " << e.what();
         }
         EXPECT_EQ(ReadFile(dir / "dest/ok"), "kept") << c.why;  // earlier entries stay
         EXPECT_FALSE(std::filesystem::exists(dir / "esc")) << c.why;
@@ -119,7 +120,8 @@ TEST(Container, HostileEntryNamesAreRefusedAndNothingLandsOutside) {
 
 TEST(Container, SizeMismatchDamageAndEveryTruncationEndWithAnError) {
     TempDir dir;
-    const std::string good = U32(2) + Entry("a", "hello hello hello") + Entry("b", RandomBytes(300, 2));
+    const std::string good =
+        U32(2) + Entry("a", "hello hello hello") + Entry("b", RandomBytes(300, 2));
     struct Case {
         std::string bytes;
         const char* expected;  // start of the message

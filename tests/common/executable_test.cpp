@@ -8,8 +8,8 @@
 
 using namespace qv;
 using qv::test::ReadFile;
-using qv::test::U32;
 using qv::test::TempDir;
+using qv::test::U32;
 using qv::test::WriteFile;
 
 namespace {
@@ -25,7 +25,8 @@ std::string Bytes(size_t n, char seed) {
 TEST(Executable, LayoutIsStubSizedPackageSizedPlayerForAnyStubLength) {
     for (size_t stubSize : {size_t{2048}, size_t{3000}, size_t{1}}) {
         TempDir dir;
-        const std::string stub = Bytes(stubSize, 's'), package = Bytes(5000, 'p'), player = Bytes(1500, 'q');
+        const std::string stub = Bytes(stubSize, 's'), package = Bytes(5000, 'p'),
+                          player = Bytes(1500, 'q');
         WriteFile(dir / "Unpacker.exe", stub);
         WriteFile(dir / "QuorvaneToExe.exe", player);
         for (int round = 0; round < 2; ++round) {  // the second export replaces the first

@@ -52,7 +52,8 @@ TEST(DeleteFolderTree, AFileThatStaysIsReportedAndItsFolderRemains) {
 
 TEST(FolderListing, CountsAndListsFilesOnlyCaseInsensitivelyInNameOrder) {
     TempDir dir;
-    for (const char* name : {"b.JPG", "a.jpg", "C.jpg", "notes.txt", "_x.jpg"}) WriteFile(dir / name, "");
+    for (const char* name : {"b.JPG", "a.jpg", "C.jpg", "notes.txt", "_x.jpg"})
+        WriteFile(dir / name, "");
     fs::create_directories(dir / "folder.jpg");
     EXPECT_EQ(CountFiles(dir / "*.jpg"), 4);
     EXPECT_EQ(CountFiles(dir / "*.png"), 0);

@@ -17,7 +17,9 @@ namespace {
 
 // Stands in for the JPEG encoder: picture n becomes a small file naming n.
 PictureWriter FakePictures() {
-    return [](int n, const std::string& path) { WriteFile(path, "JPEG picture " + std::to_string(n)); };
+    return [](int n, const std::string& path) {
+        WriteFile(path, "JPEG picture " + std::to_string(n));
+    };
 }
 
 Lines Names(const std::vector<ContainerEntry>& entries) {
@@ -39,7 +41,6 @@ TEST(Package, ThreePicturesWithoutSongsGiveThreeMembers) {
               (Lines{"CompImage.qvt", "Transitions.txt", "Preferences.txt"}));
     EXPECT_FALSE(fs::exists(dir / "work/CompImage.qvt"));
     EXPECT_EQ(ReadFile(dir / "work/Preferences.txt"), "2\r\n1000\r\n0\r\n0\r\n0\r\n20\r\n");
-
 }
 
 TEST(Package, RoundTripRestoresPicturesEffectsPreferencesAndSongsInListingOrder) {
@@ -50,21 +51,25 @@ TEST(Package, RoundTripRestoresPicturesEffectsPreferencesAndSongsInListingOrder)
     WriteFile(dir / "a/same.wav", "first");
     WriteFile(dir / "b/same.wav", "second");
     WriteFile(dir / "b/Alpha.mp3", "alpha");
-    PackageContent content{4, FakePictures(),
-                           {dir / "a/zeta.mp3", dir / "a/same.wav", dir / "b/same.wav", dir / "b/Alpha.mp3"},
-                           {"3. Fade In", "7. Wipe Right to Left", "12. Wipe Bottom to Top 2"},
-                           {17, 4000, 0x00FF8040, true, false, 120}};
+    PackageContent content{
+        4,
+        FakePictures(),
+        {dir / "a/zeta.mp3", dir / "a/same.wav", dir / "b/same.wav", dir / "b/Alpha.mp3"},
+        {"3. Fade In", "7. Wipe Right to Left", "12. Wipe Bottom to Top 2"},
+        {17, 4000, 0x00FF8040, true, false, 120}};
     WritePackage(content, dir / "save-work", dir / "show.qv2");
 
     SlideshowPackage read = ReadPackage(dir / "show.qv2", dir / "load-work/");
     ASSERT_EQ(read.pictures.size(), 4u);
     for (int n = 1; n <= 4; ++n) {
-        EXPECT_EQ(read.pictures[n - 1], dir / ("load-work/Images/" + std::to_string(n) + "_Image.jpg"));
+        EXPECT_EQ(read.pictures[n - 1],
+                  dir / ("load-work/Images/" + std::to_string(n) + "_Image.jpg"));
         EXPECT_EQ(ReadFile(read.pictures[n - 1]), "JPEG picture " + std::to_string(n));
     }
     // Same-named songs collapse into one (the later copy); order is the folder listing's.
-    EXPECT_EQ(read.songs, (Lines{dir / "load-work/Songs/Alpha.mp3", dir / "load-work/Songs/same.wav",
-                                 dir / "load-work/Songs/zeta.mp3"}));
+    EXPECT_EQ(read.songs,
+              (Lines{dir / "load-work/Songs/Alpha.mp3", dir / "load-work/Songs/same.wav",
+                     dir / "load-work/Songs/zeta.mp3"}));
     EXPECT_EQ(ReadFile(read.songs[1]), "second");
     EXPECT_EQ(read.effectLines, content.effectLines);
     EXPECT_EQ(read.preferences, content.preferences);
@@ -89,8 +94,10 @@ TEST(Package, MissingMembersAndGapsInThePictureNumbers) {
     fs::create_directories(dir / "m");
     WriteFile(dir / "m/Transitions.txt", "5. Wipe Left to Right\r\n");
     WriteFile(dir / "m/Preferences.txt", "2\r\n1000\r\n0\r\n0\r\n0\r\n");  // five lines
-    for (const char* n : {"1_Image.jpg", "2_Image.jpg", "4_Image.jpg"}) WriteFile(dir / ("m/" + std::string(n)), n);
-    PackFiles({dir / "m/1_Image.jpg", dir / "m/2_Image.jpg", dir / "m/4_Image.jpg"}, dir / "m/CompImage.qvt");
+    for (const char* n : {"1_Image.jpg", "2_Image.jpg", "4_Image.jpg"})
+        WriteFile(dir / ("m/" + std::string(n)), n);
+    PackFiles({dir / "m/1_Image.jpg", dir / "m/2_Image.jpg", dir / "m/4_Image.jpg"},
+              dir / "m/CompImage.qvt");
 
     // Pictures 1, 2 and 4: three .jpg files, so only 1 and 2 are found.
     PackFiles({dir / "m/CompImage.qvt", dir / "m/Transitions.txt"}, dir / "gap.qv2");
@@ -100,7 +107,8 @@ TEST(Package, MissingMembersAndGapsInThePictureNumbers) {
     EXPECT_EQ(ReadEffectLines(dir / "w1"), Lines{"5. Wipe Left to Right"});
     EXPECT_THROW(ReadPreferences(dir / "w1"), std::runtime_error);  // no Preferences.txt
 
-    PackFiles({dir / "m/CompImage.qvt", dir / "m/Transitions.txt", dir / "m/Preferences.txt"}, dir / "short.qv2");
+    PackFiles({dir / "m/CompImage.qvt", dir / "m/Transitions.txt", dir / "m/Preferences.txt"},
+              dir / "short.qv2");
     EXPECT_THROW(ReadPackage(dir / "short.qv2", dir / "w2"), std::runtime_error);  // five lines
 
     PackFiles({dir / "m/Transitions.txt"}, dir / "noimages.qv2");

@@ -12,7 +12,7 @@
 namespace qv::test {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
@@ -28,7 +28,7 @@ public:
     std::string Path() const { return path_ + "/"; }
     std::string operator/(const std::string& name) const { return Path() + name; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -36,7 +36,8 @@ TEST(TextMembers, IntegersAndEffectNumbers) {
             StrToInt(bad);
             ADD_FAILURE() << bad;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(bad) + "' is not a valid integer value");
         }
     }
     EXPECT_EQ(EffectNumberOfLine("7. Wipe Right to Left"), 7);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
-#include <gtest/gtest.h>
 
 #include "editor/dialogs/common_color_unit.h"
 #include "platform/imaging/operations.h"
@@ -11,7 +11,7 @@ namespace qv::editor::test {
 namespace {
 
 class ColorFormTest : public testing::Test {
-protected:
+  protected:
     ColorFormTest() : picture(Gradient(400, 300)), working(picture) {
         form.SetWorkingPicture(&working);
     }
@@ -76,9 +76,9 @@ TEST_F(ColorFormTest, AcceptAppliesTheAmountsToTheFullPictureAndKeepsThem) {
     // The next opening starts with the same amounts, shown at once.
     form.show();
     EXPECT_EQ(form.tb_Brightness->value(), 30);
-    EXPECT_EQ(form.PreviewPicture(),
-              Adjusted(imaging::Resample(expected, 521, 390, imaging::Filter::kNearest), 30, 0,
-                       -60));
+    EXPECT_EQ(
+        form.PreviewPicture(),
+        Adjusted(imaging::Resample(expected, 521, 390, imaging::Filter::kNearest), 30, 0, -60));
     form.bt_CancelClick();
 }
 
@@ -92,8 +92,10 @@ TEST_F(ColorFormTest, CancelAndClosingLeaveThePictureAsItWas) {
     for (bool titleBar : {false, true}) {
         form.show();
         form.tb_Contrast->setValue(-100);
-        if (titleBar) form.close();
-        else form.bt_CancelClick();
+        if (titleBar)
+            form.close();
+        else
+            form.bt_CancelClick();
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(working.working, picture);
         EXPECT_EQ(working.entry, picture);

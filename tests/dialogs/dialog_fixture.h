@@ -9,10 +9,12 @@
 namespace qv::editor::test {
 
 // The application made by the tests' main (forms_main.cpp).
-inline QApplication& App() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
+inline QApplication& App() {
+    return *static_cast<QApplication*>(QCoreApplication::instance());
+}
 
 class FakeWorkingPicture final : public WorkingPicture {
-public:
+  public:
     explicit FakeWorkingPicture(imaging::Picture picture)
         : working(picture), entry(std::move(picture)) {}
 

@@ -1,7 +1,7 @@
 // The window tests' main: one application object for the whole run, made
 // before and destroyed after every test, always on the offscreen platform.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include "editor/dialogs/fitted_picture_view.h"
 #include "editor/dialogs/full_screen_unit.h"

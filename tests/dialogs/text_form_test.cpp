@@ -1,26 +1,26 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QFontComboBox>
 #include <QLineEdit>
-#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <gtest/gtest.h>
 
 #include "editor/dialogs/colour_box.h"
-#include "editor/help_view.h"
 #include "editor/dialogs/text_object_item.h"
 #include "editor/dialogs/text_unit.h"
 #include "editor/dialogs/text_view.h"
+#include "editor/help_view.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace qv::editor::test {
 namespace {
 
 class TextFormTest : public testing::Test {
-protected:
+  protected:
     TextFormTest() : picture(Gradient(800, 600)), working(picture) {
         form.SetWorkingPicture(&working);
     }
@@ -168,8 +168,10 @@ TEST_F(TextFormTest, CancelAndClosingChangeNothingAndDropTheObjects) {
         SCOPED_TRACE(titleBar ? "title bar" : "Cancel");
         Open();
         form.bt_AddNewTextClick();
-        if (titleBar) form.close();
-        else form.bt_CancelClick();
+        if (titleBar)
+            form.close();
+        else
+            form.bt_CancelClick();
         EXPECT_FALSE(form.isVisible());
         EXPECT_TRUE(Objects().empty());
         EXPECT_TRUE(form.TextImage->Picture().Empty());

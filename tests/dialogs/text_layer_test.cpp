@@ -22,7 +22,9 @@ imaging::Picture Grey(int width, int height) {
     return picture;
 }
 
-const uint8_t* Pixel(const imaging::Picture& p, int x, int y) { return p.Row(y) + 3 * x; }
+const uint8_t* Pixel(const imaging::Picture& p, int x, int y) {
+    return p.Row(y) + 3 * x;
+}
 
 TEST(TextLayer, TransparencyZeroLeavesThePictureAsItWas) {
     for (bool shadow : {false, true}) {

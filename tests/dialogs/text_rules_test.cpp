@@ -12,11 +12,11 @@ TEST(FontHeightRule, SizesFromPictureHeightAndPercentage) {
         int pictureHeight, percent, fontHeight, newWidth, changedWidth15;
     };
     const Case cases[] = {
-        {600, 10, 60, 390, 390},     // the default object
-        {600, 20, 120, 780, 780},    // Font Height moved to 20
-        {25, 10, 2, 16, 16},         // 2.5 -> 2 and 16.25 -> 16
-        {35, 10, 4, 23, 23},         // 3.5 -> 4 and 22.75 -> 23
-        {1, 1, 0, 0, 0},             // 0.01 and 0.065 round to 0
+        {600, 10, 60, 390, 390},   // the default object
+        {600, 20, 120, 780, 780},  // Font Height moved to 20
+        {25, 10, 2, 16, 16},       // 2.5 -> 2 and 16.25 -> 16
+        {35, 10, 4, 23, 23},       // 3.5 -> 4 and 22.75 -> 23
+        {1, 1, 0, 0, 0},           // 0.01 and 0.065 round to 0
         {32768, 50, 16384, 106496, 106496},
     };
     for (const Case& c : cases) {
@@ -44,8 +44,8 @@ TEST(FontHeightRule, HalvesGoToTheEvenNeighbour) {
 
 TEST(FontHeightRule, PercentageOfAFontHeightStaysInTheControlsRange) {
     EXPECT_EQ(FontPercentFor(60, 600), 10);
-    EXPECT_EQ(FontPercentFor(63, 600), 10);   // 10.5 -> 10
-    EXPECT_EQ(FontPercentFor(69, 600), 12);   // 11.5 -> 12
+    EXPECT_EQ(FontPercentFor(63, 600), 10);  // 10.5 -> 10
+    EXPECT_EQ(FontPercentFor(69, 600), 12);  // 11.5 -> 12
     EXPECT_EQ(FontPercentFor(0, 600), 1);
     EXPECT_EQ(FontPercentFor(600, 600), 50);
     EXPECT_EQ(FontPercentFor(60, 0), kDefaultFontPercent);  // no picture

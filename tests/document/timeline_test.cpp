@@ -106,8 +106,10 @@ TEST(Timeline, DropTargetsThumbnailSizesAndShortenedCaptions) {
     const struct {
         int pw, ph, aw, ah;
         Size size;
-    } sizes[] = {{300, 200, 200, 160, {200, 133}}, {100, 400, 200, 160, {40, 160}},
-                 {10, 10, 200, 160, {160, 160}},   {5000, 1, 200, 160, {200, 1}},
+    } sizes[] = {{300, 200, 200, 160, {200, 133}},
+                 {100, 400, 200, 160, {40, 160}},
+                 {10, 10, 200, 160, {160, 160}},
+                 {5000, 1, 200, 160, {200, 1}},
                  {300, 240, 200, 160, {200, 160}}};
     for (const auto& s : sizes) {
         Size got = ThumbnailSize(s.pw, s.ph, s.aw, s.ah);
@@ -119,5 +121,6 @@ TEST(Timeline, DropTargetsThumbnailSizesAndShortenedCaptions) {
     EXPECT_EQ(ShortenCaption("short.jpg", upTo(20)), "short.jpg");
     EXPECT_EQ(ShortenCaption("a_very_long_name.jpg", upTo(10)), "...ame.jpg");
     EXPECT_EQ(ShortenCaption("abcdef", upTo(2)), "...f");  // gives up at one character
-    EXPECT_EQ(ShortenCaption("x\xc3\xa9t\xc3\xa9.jpg", upTo(9)), "...\xc3\xa9.jpg");  // whole code points
+    EXPECT_EQ(ShortenCaption("x\xc3\xa9t\xc3\xa9.jpg", upTo(9)),
+              "...\xc3\xa9.jpg");  // whole code points
 }

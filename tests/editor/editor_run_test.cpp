@@ -24,7 +24,8 @@ struct EditorRun : ::testing::Test {
     }
     void Append(int count) {
         for (int i = 0; i < count; ++i)
-            form.TimeLine().Append(imaging::LoadedPicture{test::PatternPicture(16, 12, uint8_t(i)), {}, "png", false});
+            form.TimeLine().Append(
+                imaging::LoadedPicture{test::PatternPicture(16, 12, uint8_t(i)), {}, "png", false});
     }
     bool Editing() const { return !form.EditingPanel->isHidden(); }
     void PressEsc() {

@@ -155,12 +155,10 @@ TEST(SlideshowDurationTest, HalvesGoToTheEvenNeighbour) {
         int pictures;
         int64_t seconds;
     } cases[] = {
-        {500, 2000, 1, 2},   // 2.5
-        {500, 2000, 3, 8},   // 7.5
-        {500, 2000, 0, 0},
-        {250, 2000, 2, 4},   // 4.5
-        {1000, 2000, 5, 15},
-        {10000, 100000, 1000000, 110000000},  // the product needs 64 bits
+        {500, 2000, 1, 2},                                         // 2.5
+        {500, 2000, 3, 8},                                         // 7.5
+        {500, 2000, 0, 0},   {250, 2000, 2, 4},                    // 4.5
+        {1000, 2000, 5, 15}, {10000, 100000, 1000000, 110000000},  // the product needs 64 bits
     };
     for (const Case& c : cases)
         EXPECT_EQ(SlideshowDurationSeconds(c.durationMs, c.viewMs, c.pictures), c.seconds)

@@ -21,7 +21,7 @@ namespace qv::editor::test {
 // goes before the program's exit: Qt's own globals (the input devices that
 // key events register) are gone by the time static objects are destroyed.
 class AppEnvironment final : public ::testing::Environment {
-public:
+  public:
     QApplication& Get() {
         static int argc = 1;
         static char name[] = "test_editor_form";
@@ -31,7 +31,7 @@ public:
     }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     std::unique_ptr<QApplication> app_;
 };
 
@@ -79,14 +79,14 @@ struct ScriptedDialogs : EditorDialogs {
 };
 
 struct FormFixture {
-    explicit FormFixture(std::vector<std::string> arguments = {}, std::string programFolder = "/nonexistent/",
-                         TAboutBox* about = nullptr, TTextForm* textForm = nullptr,
-                         TCommonColorForm* colorForm = nullptr, TFullScreenForm* fullScreenForm = nullptr) {
+    explicit FormFixture(std::vector<std::string> arguments = {},
+                         std::string programFolder = "/nonexistent/", TAboutBox* about = nullptr,
+                         TTextForm* textForm = nullptr, TCommonColorForm* colorForm = nullptr,
+                         TFullScreenForm* fullScreenForm = nullptr) {
         App();
-        form = std::make_unique<TSlideshowForm>(FormServices{host, dialogs, *output, about,
-                                                             std::move(arguments), "/opt/q/Quorvane",
-                                                             std::move(programFolder), textForm, colorForm,
-                                                             fullScreenForm});
+        form = std::make_unique<TSlideshowForm>(
+            FormServices{host, dialogs, *output, about, std::move(arguments), "/opt/q/Quorvane",
+                         std::move(programFolder), textForm, colorForm, fullScreenForm});
     }
     void Show() {
         form->show();
@@ -94,7 +94,8 @@ struct FormFixture {
     }
     host::FakeHost host;
     ScriptedDialogs dialogs;
-    std::unique_ptr<audio::Output> output = audio::OpenSilentOutput([this] { return host.TickCount(); });
+    std::unique_ptr<audio::Output> output =
+        audio::OpenSilentOutput([this] { return host.TickCount(); });
     std::unique_ptr<TSlideshowForm> form;
 };
 

@@ -1,14 +1,14 @@
 #include <QEvent>
-#include <QListWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "editor/core/help_texts.h"
 #include "editor/dialogs/about.h"
@@ -21,10 +21,14 @@ namespace {
 
 using test::FormFixture;
 
-std::string Shown(TSlideshowForm& form) { return form.HelpView->toPlainText().toStdString(); }
+std::string Shown(TSlideshowForm& form) {
+    return form.HelpView->toPlainText().toStdString();
+}
 
 // The panel renders each new-line run as a paragraph.
-std::string Expected(const HelpText& text) { return PlainHelpText(text); }
+std::string Expected(const HelpText& text) {
+    return PlainHelpText(text);
+}
 
 void Send(QWidget* widget, QEvent::Type type) {
     QEvent event(type);
@@ -43,7 +47,8 @@ TEST(FormHelpTest, EnterShowsTheControlsTextAndLeaveTheDefault) {
     Send(form.bt_Help, QEvent::Leave);
     EXPECT_EQ(Shown(form), Expected(DefaultHelpText()));
     Send(form.bt_Exit, QEvent::Enter);
-    EXPECT_EQ(Shown(form), "Exit\n \nClick this button to exit program. \n \nAll not saved data will be lost!");
+    EXPECT_EQ(Shown(form),
+              "Exit\n \nClick this button to exit program. \n \nAll not saved data will be lost!");
 
     // Controls without a text leave the panel as it is.
     Send(form.ListBox3, QEvent::Enter);
@@ -93,7 +98,8 @@ TEST(FormHelpTest, HelpWarnsOnlyWhenNoProgramOpensTheGuide) {
     ASSERT_EQ(f.dialogs.warnings.size(), 1u);
     EXPECT_EQ(f.dialogs.warnings[0].first, "Warning");
     EXPECT_EQ(f.dialogs.warnings[0].second,
-              "Sorry, but there is no Adobe Acrobat or Adobe Acrobat Reader is installed on your system.");
+              "Sorry, but there is no Adobe Acrobat or Adobe Acrobat Reader is installed on your "
+              "system.");
     // An opener that succeeds: no warning.
     const std::string opener = folder.Path() + "/bin/xdg-open";
     qv::test::WriteFile(opener, "#!/bin/sh\nexit 0\n");
@@ -110,9 +116,11 @@ TEST(FormHelpTest, AssociateWritesTheEntryForThisProgramWithItsIcon) {
     FormFixture f;
     f.form->btnAssociate->click();
     EXPECT_TRUE(f.host.messages.empty());
-    const std::string entry = qv::test::ReadFile(home.Path() + "/data/applications/quorvane.desktop");
+    const std::string entry =
+        qv::test::ReadFile(home.Path() + "/data/applications/quorvane.desktop");
     EXPECT_NE(entry.find("\nExec=/opt/q/Quorvane %f\n"), std::string::npos) << entry;
-    const std::string icon = qv::test::ReadFile(home.Path() + "/data/icons/hicolor/128x128/apps/quorvane.png");
+    const std::string icon =
+        qv::test::ReadFile(home.Path() + "/data/icons/hicolor/128x128/apps/quorvane.png");
     EXPECT_EQ(icon.substr(0, 4), "\x89PNG");
 }
 

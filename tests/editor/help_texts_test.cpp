@@ -41,25 +41,29 @@ TEST(HelpTextsTest, TextsReadExactlyBlanksIncluded) {
     EXPECT_EQ(PlainHelpText(*ControlHelpText("bt_RunSlideshow")),
               "Run Slideshow \n \nClick this button to start slideshow. \n \n"
               "To exit slideshow, press \"Esc\".");
-    EXPECT_EQ(PlainHelpText(*ControlHelpText("bt_FullScreen")),
-              "Full Screen\n \nClick this button to view selected image in the full screen.\n \n"
-              "Or double click image selected in the \"Time Line\" .\n \nTo exit mode, press \"Esc\".");
-    EXPECT_EQ(PlainHelpText(*ControlHelpText("btnOpenImage")),
-              "Add Image(s)... \n \nClick this button to add one or multiple images to the slideshow. ");
-    EXPECT_EQ(PlainHelpText(DefaultHelpText()),
-              "Quorvane 2 \n \n\u2013 PC software product for creating beautiful slideshows, which can "
-              "consist of almost limitless number of image files. \n \nInterface of Quorvane 2 is very "
-              "easy to use. \n \nAmateur PC users, professional photographers and people of all "
-              "specialties can work with this program without any difficulties. \n \nNo additional "
-              "program, not even Quorvane 2 itself, is needed to run a gathered slideshow, except a "
-              "produced executable file.");
+    EXPECT_EQ(
+        PlainHelpText(*ControlHelpText("bt_FullScreen")),
+        "Full Screen\n \nClick this button to view selected image in the full screen.\n \n"
+        "Or double click image selected in the \"Time Line\" .\n \nTo exit mode, press \"Esc\".");
+    EXPECT_EQ(
+        PlainHelpText(*ControlHelpText("btnOpenImage")),
+        "Add Image(s)... \n \nClick this button to add one or multiple images to the slideshow. ");
+    EXPECT_EQ(
+        PlainHelpText(DefaultHelpText()),
+        "Quorvane 2 \n \n\u2013 PC software product for creating beautiful slideshows, which can "
+        "consist of almost limitless number of image files. \n \nInterface of Quorvane 2 is very "
+        "easy to use. \n \nAmateur PC users, professional photographers and people of all "
+        "specialties can work with this program without any difficulties. \n \nNo additional "
+        "program, not even Quorvane 2 itself, is needed to run a gathered slideshow, except a "
+        "produced executable file.");
 }
 
 TEST(HelpTextsTest, TimeLineTextHasFiveParagraphsAndFourEmphasisedRuns) {
     const HelpText& text = *ControlHelpText("ThumbStrip1");
-    const auto blanks = std::count(text.begin() + 2, text.end(), HelpRun{" ", HelpStyle::kBody, true});
-    const auto emphasised = std::count_if(text.begin(), text.end(),
-                                          [](const HelpRun& r) { return r.style == HelpStyle::kEmphasis; });
+    const auto blanks =
+        std::count(text.begin() + 2, text.end(), HelpRun{" ", HelpStyle::kBody, true});
+    const auto emphasised = std::count_if(
+        text.begin(), text.end(), [](const HelpRun& r) { return r.style == HelpStyle::kEmphasis; });
     EXPECT_EQ(blanks + 1, 5);
     EXPECT_EQ(emphasised, 4);
     EXPECT_EQ(text.back().text, ".");

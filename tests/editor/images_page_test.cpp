@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -103,7 +103,8 @@ TEST_F(ImagesPage, CancellingOrUnreadableFilesAddNothingAndRaiseNoError) {
 
 TEST_F(ImagesPage, RemovingFollowsTheSelectionRuleAndKeepsTheWorkingPicture) {
     std::vector<std::string> files;
-    for (int i = 0; i < 5; ++i) files.push_back(Picture(std::to_string(i + 1) + "_Image.jpg", 4 + i, 4, 0));
+    for (int i = 0; i < 5; ++i)
+        files.push_back(Picture(std::to_string(i + 1) + "_Image.jpg", 4 + i, 4, 0));
     Add(files);
     // A package's numbered picture in the work folder goes with its entry.
     const std::string images = form.WorkFolder() + "Images/";
@@ -136,7 +137,8 @@ TEST_F(ImagesPage, RemovingFollowsTheSelectionRuleAndKeepsTheWorkingPicture) {
     EXPECT_TRUE(form.Picture().Empty());
     EXPECT_EQ(form.Label10->text(), "0");
     EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 0 image(s)");
-    EXPECT_TRUE(std::filesystem::is_empty(images + "sub") && std::filesystem::exists(images + "sub"));
+    EXPECT_TRUE(std::filesystem::is_empty(images + "sub") &&
+                std::filesystem::exists(images + "sub"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(images), {}), 1);
 }
 
@@ -163,7 +165,8 @@ TEST_F(ImagesPage, PictureCommandsNeedASelectedEntry) {
     // The fixture's form has no dialogs: one with them.
     FormFixture g({}, "/nonexistent/", nullptr, &text, &colour, &full);
     TSlideshowForm& w = *g.form;
-    for (QPushButton* b : {w.bt_FullScreen, w.btnText, w.bt_ColorCorrection, w.btnFlipLeft, w.btnFlipRight})
+    for (QPushButton* b :
+         {w.bt_FullScreen, w.btnText, w.bt_ColorCorrection, w.btnFlipLeft, w.btnFlipRight})
         b->click();
     EXPECT_TRUE(g.dialogs.modal.empty());
     g.dialogs.openAnswers.push_back({Picture("a.jpg", 5, 5)});
@@ -209,7 +212,7 @@ TEST_F(ImagesPage, DraggingMovesTheSelectedBlockAndRenumbers) {
     ThumbStrip& strip = *form.ThumbStrip1;
     strip.horizontalScrollBar()->setValue(0);
     const int pitch = ThumbStrip::kPitch;
-    line.SetSelection({1, 3}, 1);  // B and D
+    line.SetSelection({1, 3}, 1);                  // B and D
     strip.DragOverAt(QPoint(4 * pitch + 10, 50));  // over E
     EXPECT_EQ(strip.Marker(), 4);
     strip.DropAt(QPoint(4 * pitch + 10, 50));
@@ -232,10 +235,12 @@ TEST_F(ImagesPage, TheStripSelectsAtMouseUp) {
     Add({Picture("a.jpg", 4, 4), Picture("b.jpg", 5, 5), Picture("c.jpg", 6, 6)});
     ThumbStrip& strip = *form.ThumbStrip1;
     strip.horizontalScrollBar()->setValue(0);
-    auto mouse = [&](QEvent::Type type, int cell, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    auto mouse = [&](QEvent::Type type, int cell,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         const QPointF at(cell * ThumbStrip::kPitch + 100, 100);
         QMouseEvent event(type, at, strip.viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          modifiers);
         QApplication::sendEvent(strip.viewport(), &event);
     };
     mouse(QEvent::MouseButtonPress, 0);

@@ -1,16 +1,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,8 @@ TEST_F(ProjectCommands, SaveClearOpenRoundTrip) {
     EXPECT_EQ(form.TimeLine().Count(), 0);
     EXPECT_TRUE(form.Picture().Empty());
     EXPECT_EQ(form.ListBox3->count(), 0);
-    EXPECT_EQ(form.Effects().Chosen(), std::vector<std::string>{"3. Wipe"}) << "the first entry stays";
+    EXPECT_EQ(form.Effects().Chosen(), std::vector<std::string>{"3. Wipe"})
+        << "the first entry stays";
     EXPECT_EQ(form.spnViewSlide->value(), 2);
     EXPECT_EQ(form.spnDuration->value(), 1000);
     EXPECT_FALSE(form.CheckBox3->isChecked());
@@ -136,7 +137,8 @@ TEST_F(ProjectCommands, SaveClearOpenRoundTrip) {
     EXPECT_EQ(line.At(1).topCaption, "Frame 2");
     EXPECT_EQ(line.Current(), 0);
     EXPECT_EQ(form.Picture(), *line.At(0).picture);
-    EXPECT_EQ(Songs(), (std::vector<std::string>{"Alpha.wav", "zeta.wav"})) << "folder listing order";
+    EXPECT_EQ(Songs(), (std::vector<std::string>{"Alpha.wav", "zeta.wav"}))
+        << "folder listing order";
     EXPECT_EQ(form.ListBox3->item(0)->text().toStdString(), work + "Songs/Alpha.wav");
     EXPECT_EQ(form.ListBox3->currentRow(), 0);
     EXPECT_EQ(form.Effects().Chosen(),

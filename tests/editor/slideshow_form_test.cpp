@@ -23,7 +23,9 @@ namespace {
 
 using test::FormFixture;
 
-QString Text(QListWidget* list, int row) { return list->item(row)->text(); }
+QString Text(QListWidget* list, int row) {
+    return list->item(row)->text();
+}
 
 TEST(SlideshowFormTest, FreshStartShowsTheDefaults) {
     FormFixture f;
@@ -123,7 +125,9 @@ TEST(SlideshowFormTest, DurationFigureFollowsPicturesViewTimeAndDuration) {
     f.Show();
     TSlideshowForm& form = *f.form;
     form.spnDuration->setValue(500);
-    auto append = [&] { form.TimeLine().Append(imaging::LoadedPicture{imaging::Picture(4, 4), {}, "png", false}); };
+    auto append = [&] {
+        form.TimeLine().Append(imaging::LoadedPicture{imaging::Picture(4, 4), {}, "png", false});
+    };
     append();
     form.UpdateSlideshowDuration();
     EXPECT_EQ(form.Label10->text(), "2");  // 2.5 to even
@@ -162,8 +166,8 @@ TEST(SlideshowFormTest, PreviewsPresentTheirPicturesAndSurviveAnEmptyList) {
     f.host.Advance(1500);  // both first transitions are over
     gdi::Bitmap settled;
     form.PictureView1->View().RenderAppearance(settled);
-    const QImage expected = QImage(settled.Data(), settled.Width(), settled.Height(), settled.Stride(),
-                                   QImage::Format_BGR888);
+    const QImage expected = QImage(settled.Data(), settled.Width(), settled.Height(),
+                                   settled.Stride(), QImage::Format_BGR888);
     EXPECT_EQ(form.PictureView1->Shown(), expected);
     EXPECT_EQ(form.PictureView1->Shown().pixelColor(60, 60) == QColor(Qt::black), false);
 

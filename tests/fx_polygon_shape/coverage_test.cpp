@@ -10,10 +10,11 @@
 namespace qv::fx::test {
 namespace {
 
-const int kAllNumbers[] = {113, 114, 115, 116, 117, 118, 133, 134, 135, 136, 137, 138, 139, 140, 141,
-                           142, 143, 144, 145, 146, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178,
-                           179, 180, 181, 182, 183, 184, 185, 190, 191, 192, 193, 194, 195, 196, 197,
-                           198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212};
+const int kAllNumbers[] = {113, 114, 115, 116, 117, 118, 133, 134, 135, 136, 137, 138,
+                           139, 140, 141, 142, 143, 144, 145, 146, 169, 170, 171, 172,
+                           173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184,
+                           185, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200,
+                           201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212};
 
 TEST(PolygonAndShapeEffects, EveryNumberIsBound) {
     for (int number : kAllNumbers) EXPECT_NE(EffectRoutineOf(number), nullptr) << number;
@@ -28,7 +29,8 @@ TEST(PolygonAndShapeEffects, DrawOnlyThePicturesOnAnyFrameSize) {
             Frame f(w, h);
             for (int p : {1, 13, 50, 87, 99, 100}) {
                 f.Draw(number, p);
-                ASSERT_TRUE(f.OnlyPreviousOrNext()) << number << " on " << w << "x" << h << " at " << p;
+                ASSERT_TRUE(f.OnlyPreviousOrNext())
+                    << number << " on " << w << "x" << h << " at " << p;
             }
         }
     }
@@ -38,21 +40,23 @@ TEST(PolygonAndShapeEffects, DrawOnlyThePicturesOnAnyFrameSize) {
 // circles and random figures: nothing of the previous picture is left at
 // 100 % (the other figures may leave gaps that the final frame closes).
 TEST(PolygonAndShapeEffects, FillTheFrameAtHundredPercent) {
-    const int covering[] = {113, 115, 117, 118, 133, 134, 135, 136, 137, 138, 141, 142, 143, 144,
-                            145, 146, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 181, 182, 185};
+    const int covering[] = {113, 115, 117, 118, 133, 134, 135, 136, 137, 138,
+                            141, 142, 143, 144, 145, 146, 169, 170, 171, 172,
+                            173, 174, 175, 176, 177, 178, 181, 182, 185};
     for (auto [w, h] : {std::pair{40, 30}, std::pair{30, 40}, std::pair{64, 64}}) {
         const gdi::Region whole = gdi::Region::Rectangle(0, 0, w, h);
         for (int number : covering) {
             Frame f(w, h);
             f.Draw(number, 100);
-            EXPECT_TRUE(f.Revealed() == whole)
-                << number << " on " << w << "x" << h << "\n" << Picture(f.Revealed(), w, h);
+            EXPECT_TRUE(f.Revealed() == whole) << number << " on " << w << "x" << h << "\n"
+                                               << Picture(f.Revealed(), w, h);
         }
     }
 }
 
 TEST(TriangularWipe, TilesPerAxisFollowTheLongerSide) {
-    const std::pair<int, int> cases[] = {{2, 1}, {134, 1}, {314, 1}, {315, 2}, {494, 2}, {495, 3}, {1920, 10}};
+    const std::pair<int, int> cases[] = {{2, 1},   {134, 1}, {314, 1},  {315, 2},
+                                         {494, 2}, {495, 3}, {1920, 10}};
     for (auto [side, tiles] : cases) EXPECT_EQ(TriangularWipeTiles(side), tiles) << side;
 
     // 314 pixels wide: one tile per axis, the triangles grow from the frame's
@@ -100,8 +104,10 @@ TEST(ShapeWipes, InAndOutIsARingBetweenTwoFigures) {
     f.Draw(183, 50);
     const gdi::Region outer =
         gdi::Region::Polygon(std::vector<gdi::Point>{{-10, 20}, {20, -10}, {50, 20}, {20, 50}});
-    const gdi::Region inner = gdi::Region::Polygon(std::vector<gdi::Point>{{10, 20}, {20, 10}, {30, 20}, {20, 30}});
-    EXPECT_TRUE(f.Revealed() == InFrame(gdi::Region::Combined(outer, inner, gdi::CombineMode::Xor), 40, 40));
+    const gdi::Region inner =
+        gdi::Region::Polygon(std::vector<gdi::Point>{{10, 20}, {20, 10}, {30, 20}, {20, 30}});
+    EXPECT_TRUE(f.Revealed() ==
+                InFrame(gdi::Region::Combined(outer, inner, gdi::CombineMode::Xor), 40, 40));
     EXPECT_FALSE(f.Revealed().Contains(20, 20));  // the centre is the inner figure
     EXPECT_FALSE(f.Revealed().Contains(0, 0));    // the corners are not reached yet
 }

@@ -22,7 +22,8 @@ struct FigureCase {
 gdi::Region Expected(const FigureCase& c, int w, int h) {
     gdi::Region r = c.frame_xor ? gdi::Region::Rectangle(0, 0, w, h) : gdi::Region();
     for (const Points& f : c.figures)
-        r.Combine(r, gdi::Region::Polygon(f), c.frame_xor ? gdi::CombineMode::Xor : gdi::CombineMode::Or);
+        r.Combine(r, gdi::Region::Polygon(f),
+                  c.frame_xor ? gdi::CombineMode::Xor : gdi::CombineMode::Or);
     return InFrame(r, w, h);
 }
 
@@ -35,11 +36,17 @@ const FigureCase kFigureCases[] = {
     {136, false, {{{40, 30}, {20, 30}, {40, 14}}}},
     {137, false, {{{40, 0}, {0, 0}, {40, 8}}, {{40, 30}, {0, 30}, {0, 22}}}},
     {138, false, {{{0, 30}, {0, 0}, {10, 30}}, {{40, 30}, {40, 0}, {30, 0}}}},
-    {141, false,
-     {{{20, 15}, {0, 0}, {10, 0}}, {{20, 15}, {0, 30}, {0, 22}}, {{20, 15}, {40, 30}, {30, 30}},
+    {141,
+     false,
+     {{{20, 15}, {0, 0}, {10, 0}},
+      {{20, 15}, {0, 30}, {0, 22}},
+      {{20, 15}, {40, 30}, {30, 30}},
       {{20, 15}, {40, 0}, {40, 8}}}},
-    {142, false,
-     {{{20, 15}, {0, 0}, {0, 8}}, {{20, 15}, {0, 30}, {10, 30}}, {{20, 15}, {40, 30}, {40, 22}},
+    {142,
+     false,
+     {{{20, 15}, {0, 0}, {0, 8}},
+      {{20, 15}, {0, 30}, {10, 30}},
+      {{20, 15}, {40, 30}, {40, 22}},
       {{20, 15}, {40, 0}, {30, 0}}}},
     {171, false, {{{0, 7}, {20, 15}, {0, 23}}}},
     {172, false, {{{40, 7}, {20, 15}, {40, 23}}}},
@@ -47,11 +54,17 @@ const FigureCase kFigureCases[] = {
     {174, false, {{{10, 30}, {20, 14}, {30, 30}}}},
     {175, false, {{{0, 7}, {10, 15}, {0, 23}}, {{40, 7}, {30, 15}, {40, 23}}}},
     {176, false, {{{10, 0}, {20, 16}, {30, 0}}, {{10, 30}, {20, 14}, {30, 30}}}},
-    {177, true,
-     {{{0, 4}, {15, 15}, {0, 26}}, {{40, 4}, {25, 15}, {40, 26}}, {{5, 0}, {20, 11}, {35, 0}},
+    {177,
+     true,
+     {{{0, 4}, {15, 15}, {0, 26}},
+      {{40, 4}, {25, 15}, {40, 26}},
+      {{5, 0}, {20, 11}, {35, 0}},
       {{5, 30}, {20, 19}, {35, 30}}}},
-    {178, false,
-     {{{0, 11}, {5, 15}, {0, 19}}, {{40, 11}, {35, 15}, {40, 19}}, {{15, 0}, {20, 4}, {25, 0}},
+    {178,
+     false,
+     {{{0, 11}, {5, 15}, {0, 19}},
+      {{40, 11}, {35, 15}, {40, 19}},
+      {{15, 0}, {20, 4}, {25, 0}},
       {{15, 30}, {20, 26}, {25, 30}}}},
     {181, false, {{{10, 15}, {20, 7}, {30, 15}, {20, 23}}}},
     {182, true, {{{-10, 15}, {20, -7}, {50, 15}, {20, 37}}}},
@@ -88,7 +101,8 @@ TEST(Rotations, QuarterTurnAboutTheCentreAndAboutTheTravellingPoint) {
         Frame f(40, 20);
         f.Draw(c.number, 25);
         EXPECT_TRUE(f.Revealed() == gdi::Region::Rectangle(c.expected))
-            << "effect " << c.number << "\n" << Picture(f.Revealed(), 40, 20);
+            << "effect " << c.number << "\n"
+            << Picture(f.Revealed(), 40, 20);
     }
 }
 
@@ -96,7 +110,8 @@ TEST(Rotations, HalfTurnOfTheStarIsTheUnturnedStar) {
     // 40 x 20 at p = 50: pw = 20, ph = 10, e = 10, f = 5; the star points
     // reach 2pw and 2ph from the centre (20, 10).
     const gdi::Region star = InFrame(
-        gdi::Region::Polygon(Points{{-20, 10}, {10, 5}, {20, -10}, {30, 5}, {60, 10}, {30, 15}, {20, 30}, {10, 15}}),
+        gdi::Region::Polygon(
+            Points{{-20, 10}, {10, 5}, {20, -10}, {30, 5}, {60, 10}, {30, 15}, {20, 30}, {10, 15}}),
         40, 20);
     for (int number : {145, 146}) {
         Frame f(40, 20);
@@ -111,8 +126,8 @@ TEST(Sweeps, SectorStartsAtTwelveAndTurnsTheRightWay) {
     ASSERT_EQ(at3.size(), 4u);
     EXPECT_EQ(at3[0], (gdi::Point{50, 50}));
     EXPECT_EQ(at3[1], (gdi::Point{50, -21}));
-    EXPECT_EQ(at3[2], (gdi::Point{54, -21}));   // 71 sin 3.6 = 4.46, 71 cos 3.6 = 70.86
-    EXPECT_EQ(at3[3], (gdi::Point{59, -20}));   // 71 sin 7.2 = 8.90, 71 cos 7.2 = 70.44
+    EXPECT_EQ(at3[2], (gdi::Point{54, -21}));  // 71 sin 3.6 = 4.46, 71 cos 3.6 = 70.86
+    EXPECT_EQ(at3[3], (gdi::Point{59, -20}));  // 71 sin 7.2 = 8.90, 71 cos 7.2 = 70.44
     EXPECT_EQ(SweepPolygon(100, 100, 3, -1)[3], (gdi::Point{41, -20}));
 
     // At 25 % the clockwise sector covers the upper right, not the upper left.
@@ -175,7 +190,9 @@ TEST(Zigzag, ToVariantsKeepThePreviousPictureOnlyInsideTheShrinkingBand) {
             f.frame.Fill(gdi::Color{1, 2, 3});
             f.Draw(to, p);
             const gdi::Region everywhere = gdi::Region::Rectangle(0, 0, 100, 60);
-            EXPECT_TRUE(f.Revealed() == gdi::Region::Combined(everywhere, band, gdi::CombineMode::Diff)) << to;
+            EXPECT_TRUE(f.Revealed() ==
+                        gdi::Region::Combined(everywhere, band, gdi::CombineMode::Diff))
+                << to;
             EXPECT_TRUE(f.OnlyPreviousOrNext()) << to;
         }
     }

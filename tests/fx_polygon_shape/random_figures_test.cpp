@@ -68,7 +68,8 @@ TEST(RandomFigures, OtherTransitionsChooseOtherFigures) {
 
 TEST(RandomFigures, ExplosionsAlternateWithTheParityOfTheProgress) {
     // 160 x 120: half size 120 div 18 + 1 = 7, grid step 3.
-    ASSERT_FALSE(ShapeRegion(kExplosion, 0, 0, 14, 14) == ShapeRegion(kTurnedExplosion, 0, 0, 14, 14));
+    ASSERT_FALSE(ShapeRegion(kExplosion, 0, 0, 14, 14) ==
+                 ShapeRegion(kTurnedExplosion, 0, 0, 14, 14));
     for (int p : {40, 41}) {
         Frame f(160, 120);
         const RandomFigures chosen = Choose(195, f, p);
@@ -76,7 +77,8 @@ TEST(RandomFigures, ExplosionsAlternateWithTheParityOfTheProgress) {
         gdi::Region expected;
         const int shape = p % 2 == 0 ? kExplosion : kTurnedExplosion;
         for (const gdi::Point& c : chosen.centres)
-            expected.Combine(expected, ShapeRegion(shape, c.x - 7, c.y - 7, 14, 14), gdi::CombineMode::Or);
+            expected.Combine(expected, ShapeRegion(shape, c.x - 7, c.y - 7, 14, 14),
+                             gdi::CombineMode::Or);
         f.Draw(195, p);
         EXPECT_TRUE(f.Revealed() == InFrame(expected, 160, 120)) << p;
     }
@@ -91,7 +93,8 @@ TEST(RandomFigures, BigBoxesAreSquaresOnTheirOwnGrid) {
     for (const gdi::Point& c : chosen.centres) {
         EXPECT_EQ(c.x % 8, 4);
         EXPECT_EQ(c.y % 8, 4);
-        expected.Combine(expected, gdi::Region::Rectangle(c.x - 4, c.y - 4, c.x + 4, c.y + 4), gdi::CombineMode::Or);
+        expected.Combine(expected, gdi::Region::Rectangle(c.x - 4, c.y - 4, c.x + 4, c.y + 4),
+                         gdi::CombineMode::Or);
     }
     f.Draw(185, 30);
     EXPECT_TRUE(f.Revealed() == InFrame(expected, 100, 60));

@@ -14,7 +14,7 @@ namespace {
 TEST(ShapeLibrary, BoxTreatments) {
     struct Case {
         int shape;
-        gdi::Rect box;     // x, y, w, h as left, top, right, bottom = w, h
+        gdi::Rect box;  // x, y, w, h as left, top, right, bottom = w, h
         gdi::Rect same_as;
     };
     // Squared (stars, heart) or width-limited (bolt) boxes give the same
@@ -28,8 +28,9 @@ TEST(ShapeLibrary, BoxTreatments) {
         {kLightningBolt, {0, 0, 20, 40}, {0, 0, 20, 40}},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(ShapeRegion(c.shape, c.box.left, c.box.top, c.box.right, c.box.bottom) ==
-                    ShapeRegion(c.shape, c.same_as.left, c.same_as.top, c.same_as.right, c.same_as.bottom))
+        EXPECT_TRUE(
+            ShapeRegion(c.shape, c.box.left, c.box.top, c.box.right, c.box.bottom) ==
+            ShapeRegion(c.shape, c.same_as.left, c.same_as.top, c.same_as.right, c.same_as.bottom))
             << "shape " << c.shape;
     }
     // Unchanged boxes: the explosion keeps its width (its spikes reach
@@ -62,10 +63,12 @@ TEST(ShapeLibrary, HeartIsTwoLobesATriangleAndTheNotch) {
     // 5 from (5, 5) at 143.14 degrees and from (15, 5) at 36.86 degrees.
     gdi::Region expected = gdi::Region::Ellipse(0, 0, 12, 12);
     expected.Combine(expected, gdi::Region::Ellipse(8, 0, 20, 12), gdi::CombineMode::Or);
-    expected.Combine(expected, gdi::Region::Polygon(std::vector<gdi::Point>{{1, 8}, {19, 8}, {10, 20}}),
+    expected.Combine(expected,
+                     gdi::Region::Polygon(std::vector<gdi::Point>{{1, 8}, {19, 8}, {10, 20}}),
                      gdi::CombineMode::Or);
     expected.Combine(expected, gdi::Region::Rectangle(6, 6, 14, 12), gdi::CombineMode::Or);
-    EXPECT_TRUE(ShapeRegion(kHeart, 0, 0, 20, 20) == expected) << Picture(ShapeRegion(kHeart, 0, 0, 20, 20), 20, 20);
+    EXPECT_TRUE(ShapeRegion(kHeart, 0, 0, 20, 20) == expected)
+        << Picture(ShapeRegion(kHeart, 0, 0, 20, 20), 20, 20);
 }
 
 TEST(ShapeLibrary, CrossIsAVerticalBarAndACrossbarAThirdDown) {

@@ -12,7 +12,8 @@
 namespace qv::fx::test {
 namespace {
 
-gdi::Region NaiveUnion(const gdi::Region& tile, const std::vector<gdi::Point>& offsets, const gdi::Rect& box) {
+gdi::Region NaiveUnion(const gdi::Region& tile, const std::vector<gdi::Point>& offsets,
+                       const gdi::Rect& box) {
     gdi::Region all;
     for (const gdi::Point& o : offsets) {
         gdi::Region moved = tile;
@@ -25,10 +26,10 @@ gdi::Region NaiveUnion(const gdi::Region& tile, const std::vector<gdi::Point>& o
 TEST(TileCoverage, EqualsTheUnionOfTheMovedTiles) {
     RandomGenerator random(99);
     const gdi::Region tiles[] = {
-        ShapeRegion(kExplosion, -40, -40, 80, 80),       // spiky, 80 wide: crosses words
-        ShapeRegion(kHeart, -7, -7, 14, 14),              // small
-        gdi::Region::Rectangle(0, 0, 64, 3),              // exactly one word wide
-        gdi::Region::Rectangle(-200, 5, 200, 6),          // wider than the box
+        ShapeRegion(kExplosion, -40, -40, 80, 80),  // spiky, 80 wide: crosses words
+        ShapeRegion(kHeart, -7, -7, 14, 14),        // small
+        gdi::Region::Rectangle(0, 0, 64, 3),        // exactly one word wide
+        gdi::Region::Rectangle(-200, 5, 200, 6),    // wider than the box
     };
     const gdi::Rect boxes[] = {{0, 0, 130, 50}, {0, 0, 128, 40}, {0, 0, 63, 20}, {5, -3, 200, 45}};
     for (const gdi::Region& tile : tiles) {
@@ -40,7 +41,8 @@ TEST(TileCoverage, EqualsTheUnionOfTheMovedTiles) {
             TileCoverage coverage(box);
             coverage.AddTiles(tile, offsets);
             EXPECT_TRUE(coverage.ToRegion() == NaiveUnion(tile, offsets, box))
-                << "box " << box.left << "," << box.top << " " << box.Width() << "x" << box.Height();
+                << "box " << box.left << "," << box.top << " " << box.Width() << "x"
+                << box.Height();
         }
     }
 }
@@ -63,7 +65,8 @@ TEST(TileCoverage, RevealCopiesTheNextPictureExactlyWhereCovered) {
 
     gdi::Bitmap expected = f.previous;
     gdi::Canvas reference(expected);
-    EffectArgs reference_args{reference, f.previous, f.next, expected.Bounds(), 50, f.random, f.handle};
+    EffectArgs reference_args{reference, f.previous, f.next,  expected.Bounds(),
+                              50,        f.random,   f.handle};
     RevealRegion(reference_args, NaiveUnion(tile, offsets, expected.Bounds()));
     EXPECT_TRUE(f.frame == expected);
 }

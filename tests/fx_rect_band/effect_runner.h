@@ -23,9 +23,9 @@ inline gdi::Bitmap Pattern(int width, int height, int salt) {
     gdi::Bitmap b(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            b.SetPixel(x, y, gdi::Color{static_cast<uint8_t>(x * 3 + salt),
-                                        static_cast<uint8_t>(y * 5 + salt),
-                                        static_cast<uint8_t>(salt)});
+            b.SetPixel(x, y,
+                       gdi::Color{static_cast<uint8_t>(x * 3 + salt),
+                                  static_cast<uint8_t>(y * 5 + salt), static_cast<uint8_t>(salt)});
     return b;
 }
 
@@ -41,7 +41,8 @@ struct EffectRun {
     gdi::Bitmap frame;
     RandomGenerator random{12345};
 
-    EffectRun(gdi::Bitmap p, gdi::Bitmap n) : previous(std::move(p)), next(std::move(n)), frame(previous) {}
+    EffectRun(gdi::Bitmap p, gdi::Bitmap n)
+        : previous(std::move(p)), next(std::move(n)), frame(previous) {}
 
     // Draws effect `number` at percent p onto the frame.
     void Draw(int number, int percent) {

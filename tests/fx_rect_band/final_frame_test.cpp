@@ -41,7 +41,8 @@ TEST_P(EndsOnNext, EveryEffectAtFullProgress) {
 
 // Even sides (odd ones leave the middle column or row of the halving effects
 // to the previous tick), wide and tall, so both measuring orders are used.
-INSTANTIATE_TEST_SUITE_P(Sizes, EndsOnNext, ::testing::Values(Size{40, 30}, Size{30, 40}, Size{64, 20}));
+INSTANTIATE_TEST_SUITE_P(Sizes, EndsOnNext,
+                         ::testing::Values(Size{40, 30}, Size{30, 40}, Size{64, 20}));
 
 // The push and squeeze effects fill the frame with N whatever the frame held.
 TEST(EndsOnNext, PushEffectsIgnoreTheFramesContent) {

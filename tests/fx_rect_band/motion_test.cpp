@@ -15,7 +15,8 @@ gdi::Bitmap Ramp(int width, int height) {
     gdi::Bitmap b(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            b.SetPixel(x, y, gdi::Color{static_cast<uint8_t>(2 * x), static_cast<uint8_t>(2 * y), 7});
+            b.SetPixel(x, y,
+                       gdi::Color{static_cast<uint8_t>(2 * x), static_cast<uint8_t>(2 * y), 7});
     return b;
 }
 
@@ -25,9 +26,10 @@ TEST(Motion, UnrollShowsTheFollowingStripMirrored) {
     EffectRun run(Solid(100, 4, kBlack), Ramp(100, 4));
     run.Draw(61, 50);
     for (int x = 0; x < 50; ++x) EXPECT_EQ(run.frame.Pixel(x, 1), run.next.Pixel(x, 1)) << x;
-    EXPECT_EQ(run.frame.Pixel(61, 1).r, 120);  // N's column 60
+    EXPECT_EQ(run.frame.Pixel(61, 1).r, 120);       // N's column 60
     EXPECT_NEAR(run.frame.Pixel(50, 1).r, 138, 1);  // N's column 69
-    for (int x = 51; x <= 61; ++x) EXPECT_LE(run.frame.Pixel(x, 1).r, run.frame.Pixel(x - 1, 1).r) << x;
+    for (int x = 51; x <= 61; ++x)
+        EXPECT_LE(run.frame.Pixel(x, 1).r, run.frame.Pixel(x - 1, 1).r) << x;
     EXPECT_EQ(run.frame.Pixel(62, 1), kBlack);
 }
 
@@ -39,7 +41,8 @@ TEST(Motion, BuildUpStretchesTheStripBesideTheCopiedPart) {
     for (int x = 50; x < 100; ++x) EXPECT_EQ(run.frame.Pixel(x, 2), run.next.Pixel(x, 2)) << x;
     EXPECT_EQ(run.frame.Pixel(0, 2).r, 80);   // N's column 40
     EXPECT_EQ(run.frame.Pixel(49, 2).r, 98);  // N's column 49
-    for (int x = 1; x < 50; ++x) EXPECT_GE(run.frame.Pixel(x, 2).r, run.frame.Pixel(x - 1, 2).r) << x;
+    for (int x = 1; x < 50; ++x)
+        EXPECT_GE(run.frame.Pixel(x, 2).r, run.frame.Pixel(x - 1, 2).r) << x;
 }
 
 // Each tick moves the frame's content by the whole progress size, so after
@@ -49,7 +52,8 @@ TEST(Motion, PushMovesTheFrameByTheWholeProgressEveryTick) {
     EffectRun run(Ramp(100, 4), Solid(100, 4, kWhite));
     run.Draw(151, 10);
     run.Draw(151, 20);
-    for (int x = 0; x < 70; ++x) EXPECT_EQ(run.frame.Pixel(x, 3), run.previous.Pixel(x + 30, 3)) << x;
+    for (int x = 0; x < 70; ++x)
+        EXPECT_EQ(run.frame.Pixel(x, 3), run.previous.Pixel(x + 30, 3)) << x;
     for (int x = 70; x < 80; ++x) EXPECT_EQ(run.frame.Pixel(x, 3), kWhite) << x;  // left by tick 1
     for (int x = 80; x < 100; ++x) EXPECT_EQ(run.frame.Pixel(x, 3), kWhite) << x;
 }
@@ -57,7 +61,8 @@ TEST(Motion, PushMovesTheFrameByTheWholeProgressEveryTick) {
 TEST(Motion, PushDownReadsItsOwnSourceBeforeWriting) {
     EffectRun run(Ramp(4, 100), Solid(4, 100, kWhite));
     run.Draw(154, 25);  // H >= W: ph = 25
-    for (int y = 25; y < 100; ++y) EXPECT_EQ(run.frame.Pixel(1, y), run.previous.Pixel(1, y - 25)) << y;
+    for (int y = 25; y < 100; ++y)
+        EXPECT_EQ(run.frame.Pixel(1, y), run.previous.Pixel(1, y - 25)) << y;
     for (int y = 0; y < 25; ++y) EXPECT_EQ(run.frame.Pixel(1, y), kWhite) << y;
 }
 
@@ -79,7 +84,8 @@ TEST(Motion, ShreddedStripsEndRaggedAroundTheFront) {
     for (int y = 0; y < 40; ++y) {
         int length = 0;
         while (length < 100 && run.frame.Pixel(length, y) == kWhite) ++length;
-        for (int x = length; x < 100; ++x) ASSERT_EQ(run.frame.Pixel(x, y), kBlack) << x << ", " << y;
+        for (int x = length; x < 100; ++x)
+            ASSERT_EQ(run.frame.Pixel(x, y), kBlack) << x << ", " << y;
         shortest = std::min(shortest, length);
         longest = std::max(longest, length);
     }

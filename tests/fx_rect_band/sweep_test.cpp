@@ -18,7 +18,8 @@ TEST(Sweep, EveryPercentOnOddSizes) {
     };
     for (Size size : {Size{2, 1}, Size{1, 2}, Size{7, 5}, Size{5, 7}, Size{33, 17}, Size{3, 90}}) {
         for (const EffectBinding& binding : RectangleAndBandBindings()) {
-            EffectRun run(Pattern(size.width, size.height, 1), Pattern(size.width, size.height, 90));
+            EffectRun run(Pattern(size.width, size.height, 1),
+                          Pattern(size.width, size.height, 90));
             for (int percent = 0; percent <= 100; ++percent) run.Draw(binding.number, percent);
         }
     }

@@ -15,8 +15,8 @@ namespace {
 using test::Numbered;
 
 // The copy rule pixel by pixel, reading from a snapshot of the source.
-Bitmap ReferenceCopy(const Bitmap& target, const Region* clip, int dx, int dy, const Bitmap& source, int sx,
-                     int sy, int w, int h) {
+Bitmap ReferenceCopy(const Bitmap& target, const Region* clip, int dx, int dy, const Bitmap& source,
+                     int sx, int sy, int w, int h) {
     const Bitmap snapshot = source;
     Bitmap out = target;
     for (int j = 0; j < h; ++j) {
@@ -33,7 +33,8 @@ Bitmap ReferenceCopy(const Bitmap& target, const Region* clip, int dx, int dy, c
 
 // A clipping region with several runs on some rows and a hole.
 Region Holey() {
-    Region r = Region::Combined(Region::Rectangle(0, 0, 7, 6), Region::Rectangle(2, 1, 4, 4), CombineMode::Diff);
+    Region r = Region::Combined(Region::Rectangle(0, 0, 7, 6), Region::Rectangle(2, 1, 4, 4),
+                                CombineMode::Diff);
     return Region::Combined(r, Region::Rectangle(5, 0, 6, 3), CombineMode::Xor);
 }
 
@@ -60,8 +61,8 @@ TEST(Copy, ClipsToSourceTargetAndRegion) {
         int dx, dy, sx, sy, w, h;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 4, 3},   {2, 1, 0, 0, 4, 3},  {-2, -1, 0, 0, 4, 3}, {1, 1, -2, -1, 6, 5},
-        {4, 3, 1, 1, 10, 10}, {0, 0, 3, 2, 4, 4},  {1, 1, 0, 0, 0, 3},   {1, 1, 0, 0, 3, -2},
+        {0, 0, 0, 0, 4, 3},   {2, 1, 0, 0, 4, 3}, {-2, -1, 0, 0, 4, 3}, {1, 1, -2, -1, 6, 5},
+        {4, 3, 1, 1, 10, 10}, {0, 0, 3, 2, 4, 4}, {1, 1, 0, 0, 0, 3},   {1, 1, 0, 0, 3, -2},
         {9, 0, 0, 0, 4, 3},   {0, 0, 4, 0, 2, 2},
     };
     const Bitmap source = Numbered(4, 3, 2);
@@ -69,12 +70,13 @@ TEST(Copy, ClipsToSourceTargetAndRegion) {
     for (const Region* clip : {static_cast<const Region*>(nullptr), &holey}) {
         for (const Case& c : cases) {
             Bitmap target = Numbered(7, 6, 1);
-            const Bitmap expected = ReferenceCopy(target, clip, c.dx, c.dy, source, c.sx, c.sy, c.w, c.h);
+            const Bitmap expected =
+                ReferenceCopy(target, clip, c.dx, c.dy, source, c.sx, c.sy, c.w, c.h);
             Canvas canvas(target);
             canvas.SelectClipRegion(clip);
             canvas.Copy(c.dx, c.dy, source, c.sx, c.sy, c.w, c.h);
-            EXPECT_EQ(target, expected) << c.dx << "," << c.dy << " from " << c.sx << "," << c.sy << " "
-                                        << c.w << "x" << c.h << (clip ? " clipped" : "");
+            EXPECT_EQ(target, expected) << c.dx << "," << c.dy << " from " << c.sx << "," << c.sy
+                                        << " " << c.w << "x" << c.h << (clip ? " clipped" : "");
         }
     }
 }
@@ -85,11 +87,13 @@ TEST(Copy, WithinOneBitmapReadsTheSourceFirst) {
         for (int oy = -2; oy <= 2; ++oy) {
             for (int ox = -3; ox <= 3; ++ox) {
                 Bitmap bitmap = Numbered(7, 6, 5);
-                const Bitmap expected = ReferenceCopy(bitmap, clip, 1 + ox, 1 + oy, bitmap, 1, 1, 5, 4);
+                const Bitmap expected =
+                    ReferenceCopy(bitmap, clip, 1 + ox, 1 + oy, bitmap, 1, 1, 5, 4);
                 Canvas canvas(bitmap);
                 canvas.SelectClipRegion(clip);
                 canvas.Copy(1 + ox, 1 + oy, bitmap, 1, 1, 5, 4);
-                EXPECT_EQ(bitmap, expected) << "move " << ox << "," << oy << (clip ? " clipped" : "");
+                EXPECT_EQ(bitmap, expected)
+                    << "move " << ox << "," << oy << (clip ? " clipped" : "");
             }
         }
     }
@@ -97,7 +101,11 @@ TEST(Copy, WithinOneBitmapReadsTheSourceFirst) {
 
 TEST(Copy, SelectingAClipRegionCopiesIt) {
     Bitmap target(4, 1);
-    const Bitmap white = [] { Bitmap b(4, 1); b.Fill(Color{255, 255, 255}); return b; }();
+    const Bitmap white = [] {
+        Bitmap b(4, 1);
+        b.Fill(Color{255, 255, 255});
+        return b;
+    }();
     Canvas canvas(target);
     {
         const Region region = Region::Rectangle(1, 0, 3, 1);
@@ -119,11 +127,11 @@ TEST(PenLines, LeaveOutTheEndPointAndClip) {
         std::vector<Point> drawn;
     };
     const Case cases[] = {
-        {{1, 0}, {1, 3}, {{1, 0}, {1, 1}, {1, 2}}},         // down, (1, 3) left out
-        {{1, 3}, {1, 0}, {{1, 3}, {1, 2}, {1, 1}}},         // up, (1, 0) left out
+        {{1, 0}, {1, 3}, {{1, 0}, {1, 1}, {1, 2}}},          // down, (1, 3) left out
+        {{1, 3}, {1, 0}, {{1, 3}, {1, 2}, {1, 1}}},          // up, (1, 0) left out
         {{0, 2}, {4, 2}, {{0, 2}, {1, 2}, {2, 2}, {3, 2}}},  // across the whole width
-        {{-5, 1}, {2, 1}, {{0, 1}, {1, 1}}},                // clipped to the bitmap
-        {{2, 2}, {2, 2}, {}},                               // a point draws nothing
+        {{-5, 1}, {2, 1}, {{0, 1}, {1, 1}}},                 // clipped to the bitmap
+        {{2, 2}, {2, 2}, {}},                                // a point draws nothing
     };
     for (const Case& c : cases) {
         Bitmap bitmap(4, 4);
@@ -133,7 +141,8 @@ TEST(PenLines, LeaveOutTheEndPointAndClip) {
         canvas.LineTo(c.to.x, c.to.y);
         Bitmap expected(4, 4);
         for (Point p : c.drawn) expected.SetPixel(p.x, p.y, pen);
-        EXPECT_EQ(bitmap, expected) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(bitmap, expected)
+            << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
         EXPECT_EQ(canvas.PenPosition(), c.to);
     }
     Bitmap bitmap(4, 4);
@@ -155,7 +164,8 @@ TEST(Fill, SwappedCornersAndClipping) {
     canvas.SelectClipRegion(&region);
     canvas.FillRect(Rect{9, 9, -1, -1}, Color{1, 1, 1});
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.Pixel(x, y) == (Color{1, 1, 1}), region.Contains(x, y));
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(bitmap.Pixel(x, y) == (Color{1, 1, 1}), region.Contains(x, y));
     }
 }
 

@@ -25,7 +25,8 @@ inline Bitmap Numbered(int w, int h, std::uint8_t tag) {
     Bitmap b(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            b.SetPixel(x, y, Color{tag, static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x)});
+            b.SetPixel(x, y,
+                       Color{tag, static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x)});
         }
     }
     return b;

@@ -33,8 +33,9 @@ bool InRoundRect(Rect box, int ew, int eh, int x, int y) {
     eh = std::min(std::abs(eh), b - t);
     const bool cross = (2 * l + ew <= 2 * x + 1 && 2 * x + 1 <= 2 * r - ew) ||
                        (2 * t + eh <= 2 * y + 1 && 2 * y + 1 <= 2 * b - eh);
-    return cross || InEllipse({l, t, l + ew, t + eh}, x, y) || InEllipse({r - ew, t, r, t + eh}, x, y) ||
-           InEllipse({l, b - eh, l + ew, b}, x, y) || InEllipse({r - ew, b - eh, r, b}, x, y);
+    return cross || InEllipse({l, t, l + ew, t + eh}, x, y) ||
+           InEllipse({r - ew, t, r, t + eh}, x, y) || InEllipse({l, b - eh, l + ew, b}, x, y) ||
+           InEllipse({r - ew, b - eh, r, b}, x, y);
 }
 
 bool InPolygon(const std::vector<Point>& pts, int x, int y) {
@@ -63,32 +64,59 @@ TEST(RegionShapes, SmallShapesCoverTheHandCountedPixels) {
     // winding rule (an even-odd fill would leave it empty).
     const std::vector<Point> twice{{0, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 0}, {3, 0}, {3, 3}, {0, 3}};
     const std::vector<MaskCase> cases = {
-        {"rectangle with swapped corners", Region::Rectangle(4, 3, 1, 1), {0, 0, 5, 4},
+        {"rectangle with swapped corners",
+         Region::Rectangle(4, 3, 1, 1),
+         {0, 0, 5, 4},
          {".....", ".###.", ".###.", "....."}},
         {"ellipse 1 x 1", Region::Ellipse(1, 1, 2, 2), {0, 0, 3, 3}, {"...", ".#.", "..."}},
         {"ellipse 2 x 2 fills its box", Region::Ellipse(0, 0, 2, 2), {0, 0, 2, 2}, {"##", "##"}},
-        {"ellipse 3 x 3 fills its box", Region::Ellipse(0, 0, 3, 3), {0, 0, 3, 3}, {"###", "###", "###"}},
-        {"ellipse 4 x 4 loses its corners", Region::Ellipse(0, 0, 4, 4), {0, 0, 4, 4},
+        {"ellipse 3 x 3 fills its box",
+         Region::Ellipse(0, 0, 3, 3),
+         {0, 0, 3, 3},
+         {"###", "###", "###"}},
+        {"ellipse 4 x 4 loses its corners",
+         Region::Ellipse(0, 0, 4, 4),
+         {0, 0, 4, 4},
          {".##.", "####", "####", ".##."}},
         {"ellipse 5 x 3", Region::Ellipse(0, 0, 5, 3), {0, 0, 5, 3}, {".###.", "#####", ".###."}},
-        {"ellipse 6 x 2 fills its box", Region::Ellipse(0, 0, 6, 2), {0, 0, 6, 2}, {"######", "######"}},
-        {"ellipse with swapped corners", Region::Ellipse(4, 4, 0, 0), {0, 0, 4, 4},
+        {"ellipse 6 x 2 fills its box",
+         Region::Ellipse(0, 0, 6, 2),
+         {0, 0, 6, 2},
+         {"######", "######"}},
+        {"ellipse with swapped corners",
+         Region::Ellipse(4, 4, 0, 0),
+         {0, 0, 4, 4},
          {".##.", "####", "####", ".##."}},
-        {"ellipse of an empty box", Region::Ellipse(1, 1, 1, 4), {0, 0, 3, 5},
+        {"ellipse of an empty box",
+         Region::Ellipse(1, 1, 1, 4),
+         {0, 0, 3, 5},
          {"...", "...", "...", "...", "..."}},
-        {"rounded rectangle 8 x 8 with 4 x 4 corners", Region::RoundRect(0, 0, 8, 8, 4, 4), {0, 0, 8, 8},
+        {"rounded rectangle 8 x 8 with 4 x 4 corners",
+         Region::RoundRect(0, 0, 8, 8, 4, 4),
+         {0, 0, 8, 8},
          {".######.", "########", "########", "########", "########", "########", "########",
           ".######."}},
-        {"rounded rectangle with oversized corners is its ellipse", Region::RoundRect(0, 0, 4, 4, 10, -10),
-         {0, 0, 4, 4}, {".##.", "####", "####", ".##."}},
-        {"rounded rectangle without corners is its box", Region::RoundRect(0, 0, 3, 2, 0, 0), {0, 0, 3, 2},
+        {"rounded rectangle with oversized corners is its ellipse",
+         Region::RoundRect(0, 0, 4, 4, 10, -10),
+         {0, 0, 4, 4},
+         {".##.", "####", "####", ".##."}},
+        {"rounded rectangle without corners is its box",
+         Region::RoundRect(0, 0, 3, 2, 0, 0),
+         {0, 0, 3, 2},
          {"###", "###"}},
         {"triangle", Region::Polygon(triangle), {0, 0, 4, 4}, {"###.", "##..", "#...", "...."}},
         // Left lobe winds -1, right lobe +1; centres on a crossing count it.
-        {"bow tie: both lobes of opposite winding", Region::Polygon(bow_tie), {0, 0, 4, 4},
+        {"bow tie: both lobes of opposite winding",
+         Region::Polygon(bow_tie),
+         {0, 0, 4, 4},
          {"...#", "#.##", "#.##", "...#"}},
-        {"square wound twice", Region::Polygon(twice), {0, 0, 4, 4}, {"###.", "###.", "###.", "...."}},
-        {"polygon of two points", Region::Polygon(std::vector<Point>{{0, 0}, {3, 3}}), {0, 0, 3, 3},
+        {"square wound twice",
+         Region::Polygon(twice),
+         {0, 0, 4, 4},
+         {"###.", "###.", "###.", "...."}},
+        {"polygon of two points",
+         Region::Polygon(std::vector<Point>{{0, 0}, {3, 3}}),
+         {0, 0, 3, 3},
          {"...", "...", "..."}},
     };
     for (const MaskCase& c : cases) {
@@ -103,7 +131,8 @@ TEST(RegionShapes, PentagramCentreIsFilledUnderTheWindingRule) {
     EXPECT_TRUE(region.Contains(50, 10));  // a point, winding number 1
     EXPECT_FALSE(region.Contains(50, 85));
     for (int y = -1; y <= 91; ++y) {
-        for (int x = 0; x <= 100; ++x) ASSERT_EQ(region.Contains(x, y), InPolygon(star, x, y)) << x << "," << y;
+        for (int x = 0; x <= 100; ++x)
+            ASSERT_EQ(region.Contains(x, y), InPolygon(star, x, y)) << x << "," << y;
     }
 }
 
@@ -114,7 +143,8 @@ TEST(RegionShapes, EllipsesFollowTheRuleForOddAndEvenSizes) {
             const Region region = Region::Ellipse(box.left, box.top, box.right, box.bottom);
             for (int y = box.top - 1; y <= box.bottom; ++y) {
                 for (int x = box.left - 1; x <= box.right; ++x) {
-                    ASSERT_EQ(region.Contains(x, y), InEllipse(box, x, y)) << w << "x" << h << " at " << x << "," << y;
+                    ASSERT_EQ(region.Contains(x, y), InEllipse(box, x, y))
+                        << w << "x" << h << " at " << x << "," << y;
                 }
             }
         }
@@ -123,9 +153,8 @@ TEST(RegionShapes, EllipsesFollowTheRuleForOddAndEvenSizes) {
 
 TEST(RegionShapes, HugeEllipsesAreExactAtEveryRunEnd) {
     // Squares of these sizes overflow 64 bits: the run ends must still be exact.
-    const std::vector<Rect> boxes{{-1000000000, -7, 1000000001, 8},
-                                  {-5, -60000, 6, 60001},
-                                  {-40000, -30001, 40000, 30000}};
+    const std::vector<Rect> boxes{
+        {-1000000000, -7, 1000000001, 8}, {-5, -60000, 6, 60001}, {-40000, -30001, 40000, 30000}};
     for (const Rect& box : boxes) {
         const Region region = Region::Ellipse(box.left, box.top, box.right, box.bottom);
         ASSERT_FALSE(region.IsEmpty());
@@ -144,10 +173,12 @@ TEST(RegionShapes, HugeEllipsesAreExactAtEveryRunEnd) {
 
 TEST(RegionShapes, RoundedRectanglesFollowTheRule) {
     const std::vector<Rect> boxes{{0, 0, 9, 7}, {2, -3, -4, 6}, {0, 0, 1, 5}, {0, 0, 12, 12}};
-    const std::vector<std::pair<int, int>> corners{{0, 0}, {1, 1}, {2, 3}, {3, 2}, {5, 5}, {-4, 6}, {8, 1}, {30, 30}};
+    const std::vector<std::pair<int, int>> corners{{0, 0}, {1, 1},  {2, 3}, {3, 2},
+                                                   {5, 5}, {-4, 6}, {8, 1}, {30, 30}};
     for (const Rect& box : boxes) {
         for (auto [ew, eh] : corners) {
-            const Region region = Region::RoundRect(box.left, box.top, box.right, box.bottom, ew, eh);
+            const Region region =
+                Region::RoundRect(box.left, box.top, box.right, box.bottom, ew, eh);
             for (int y = -5; y <= 13; ++y) {
                 for (int x = -6; x <= 13; ++x) {
                     ASSERT_EQ(region.Contains(x, y), InRoundRect(box, ew, eh, x, y))
@@ -166,7 +197,8 @@ TEST(RegionShapes, RandomPolygonsFollowTheWindingRule) {
         for (Point& p : pts) p = Point{coord(random), coord(random)};
         const Region region = Region::Polygon(pts);
         for (int y = -5; y <= 25; ++y) {
-            for (int x = -5; x <= 25; ++x) ASSERT_EQ(region.Contains(x, y), InPolygon(pts, x, y)) << round;
+            for (int x = -5; x <= 25; ++x)
+                ASSERT_EQ(region.Contains(x, y), InPolygon(pts, x, y)) << round;
         }
     }
 }
@@ -179,8 +211,10 @@ TEST(RegionAlgebra, CombineModesAreSetOperations) {
         long long area;
         bool has_00, has_33, has_55;
     };
-    const Case cases[] = {{CombineMode::Or, 28, true, true, true},   {CombineMode::And, 4, false, true, false},
-                          {CombineMode::Xor, 24, true, false, true}, {CombineMode::Diff, 12, true, false, false},
+    const Case cases[] = {{CombineMode::Or, 28, true, true, true},
+                          {CombineMode::And, 4, false, true, false},
+                          {CombineMode::Xor, 24, true, false, true},
+                          {CombineMode::Diff, 12, true, false, false},
                           {CombineMode::Copy, 16, true, true, false}};
     for (const Case& c : cases) {
         const Region r = Region::Combined(a, b, c.mode);
@@ -195,8 +229,10 @@ TEST(RegionAlgebra, CombineModesAreSetOperations) {
 }
 
 TEST(RegionAlgebra, RectangleListIsTheUnionOfItsRectangles) {
-    const std::vector<Rect> few{{3, 1, 0, 0}, {5, 5, 5, 9}, {1, 0, 2, 3}};  // swapped, empty, overlapping
-    EXPECT_EQ(Mask(Region::FromRects(few), {0, 0, 4, 4}), (std::vector<std::string>{"###.", ".#..", ".#..", "...."}));
+    const std::vector<Rect> few{
+        {3, 1, 0, 0}, {5, 5, 5, 9}, {1, 0, 2, 3}};  // swapped, empty, overlapping
+    EXPECT_EQ(Mask(Region::FromRects(few), {0, 0, 4, 4}),
+              (std::vector<std::string>{"###.", ".#..", ".#..", "...."}));
     EXPECT_TRUE(Region::FromRects({}).IsEmpty());
 
     std::mt19937 random(3);

@@ -32,7 +32,8 @@ std::optional<int> Resample(const std::vector<int>& line, i64 n, i64 m, i64 c0, 
     }
     const i64 lo = std::max(k * n, c0 * m), hi = std::min((k + 1) * n, c1 * m);
     i64 v = 0;
-    for (i64 i = lo / m; i * m < hi; ++i) v += line[i] * (std::min(hi, (i + 1) * m) - std::max(lo, i * m));
+    for (i64 i = lo / m; i * m < hi; ++i)
+        v += line[i] * (std::min(hi, (i + 1) * m) - std::max(lo, i * m));
     return static_cast<int>((2 * v + (hi - lo)) / (2 * (hi - lo)));
 }
 
@@ -80,7 +81,8 @@ Bitmap ReferenceStretch(const Bitmap& target, const Region* clip, int dx, int dy
 int MaxDifference(const Bitmap& a, const Bitmap& b) {
     int worst = 0;
     for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width() * 3; ++x) worst = std::max(worst, std::abs(a.Row(y)[x] - b.Row(y)[x]));
+        for (int x = 0; x < a.Width() * 3; ++x)
+            worst = std::max(worst, std::abs(a.Row(y)[x] - b.Row(y)[x]));
     }
     return worst;
 }
@@ -129,7 +131,12 @@ TEST(Stretch, EnlargingAndReducingFollowTheOneDimensionalRule) {
         {"reduce 3 to 2", 3, 1, {30, 60, 90}, 2, 1, {40, 80}},
         {"reduce 3 to 1 vertically", 1, 3, {10, 20, 40}, 1, 1, {23}},
         // Rows first become 0 25 75 100 and 100 75 25 0; then 3/4 + 1/4 mixes.
-        {"enlarge 2 x 2 to 4 x 4", 2, 2, {0, 100, 100, 0}, 4, 4,
+        {"enlarge 2 x 2 to 4 x 4",
+         2,
+         2,
+         {0, 100, 100, 0},
+         4,
+         4,
          {0, 25, 75, 100, 25, 38, 63, 75, 75, 63, 38, 25, 100, 75, 25, 0}},
     };
     for (const Case& c : cases) {
@@ -147,15 +154,17 @@ TEST(Stretch, EqualSizesCopyEvenMirroredOrFromAPartialSource) {
     struct Case {
         int dx, dy, dw, dh, sx, sy, sw, sh;
     };
-    const Case cases[] = {{1, 1, 5, 4, 0, 0, 5, 4},    {-2, 0, 5, 4, 0, 0, 5, 4}, {5, 3, -5, -4, 0, 0, 5, 4},
-                          {0, 0, 5, 4, 2, 1, 5, 4},    {0, 0, 5, 4, -2, -1, 5, 4}, {6, 0, -4, 2, 3, 2, 4, 2}};
+    const Case cases[] = {{1, 1, 5, 4, 0, 0, 5, 4},   {-2, 0, 5, 4, 0, 0, 5, 4},
+                          {5, 3, -5, -4, 0, 0, 5, 4}, {0, 0, 5, 4, 2, 1, 5, 4},
+                          {0, 0, 5, 4, -2, -1, 5, 4}, {6, 0, -4, 2, 3, 2, 4, 2}};
     for (const Case& c : cases) {
         Bitmap target = test::Numbered(7, 6, 9);
-        const Bitmap expected =
-            ReferenceStretch(target, nullptr, c.dx, c.dy, c.dw, c.dh, source, c.sx, c.sy, c.sw, c.sh);
+        const Bitmap expected = ReferenceStretch(target, nullptr, c.dx, c.dy, c.dw, c.dh, source,
+                                                 c.sx, c.sy, c.sw, c.sh);
         Canvas canvas(target);
         canvas.Stretch(c.dx, c.dy, c.dw, c.dh, source, c.sx, c.sy, c.sw, c.sh);
-        EXPECT_EQ(MaxDifference(target, expected), 0) << c.dx << "," << c.dy << " " << c.dw << "x" << c.dh;
+        EXPECT_EQ(MaxDifference(target, expected), 0)
+            << c.dx << "," << c.dy << " " << c.dw << "x" << c.dh;
     }
     // A non-mirrored equal-size stretch is exactly a block copy.
     Bitmap stretched = test::Numbered(7, 6, 9);
@@ -199,9 +208,10 @@ TEST(Stretch, NothingIsDrawnForEmptyRectangles) {
     struct Case {
         int dx, dy, dw, dh, sx, sy, sw, sh;
     };
-    const Case cases[] = {{0, 0, 0, 4, 0, 0, 4, 4},  {0, 0, 4, 0, 0, 0, 4, 4},  {0, 0, 4, 4, 0, 0, 0, 4},
-                          {0, 0, 4, 4, 0, 0, 4, -1}, {0, 0, 4, 4, 4, 0, 4, 4},  {0, 0, 4, 4, -9, 0, 4, 4},
-                          {7, 0, 4, 4, 0, 0, 4, 4},  {-1, 0, -3, 4, 0, 0, 4, 4}};
+    const Case cases[] = {{0, 0, 0, 4, 0, 0, 4, 4}, {0, 0, 4, 0, 0, 0, 4, 4},
+                          {0, 0, 4, 4, 0, 0, 0, 4}, {0, 0, 4, 4, 0, 0, 4, -1},
+                          {0, 0, 4, 4, 4, 0, 4, 4}, {0, 0, 4, 4, -9, 0, 4, 4},
+                          {7, 0, 4, 4, 0, 0, 4, 4}, {-1, 0, -3, 4, 0, 0, 4, 4}};
     for (const Case& c : cases) {
         Bitmap target = before;
         Canvas(target).Stretch(c.dx, c.dy, c.dw, c.dh, source, c.sx, c.sy, c.sw, c.sh);
@@ -211,7 +221,7 @@ TEST(Stretch, NothingIsDrawnForEmptyRectangles) {
 
 // Runs the stretch checks on the processor's widest code and on the baseline.
 class StretchPaths : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override { detail::ForceBaseline(GetParam()); }
     void TearDown() override { detail::ForceBaseline(false); }
 };
@@ -221,9 +231,11 @@ INSTANTIATE_TEST_SUITE_P(Code, StretchPaths, ::testing::Values(false, true),
 
 TEST_P(StretchPaths, AgreesWithTheRuleOnRandomRectangles) {
     std::mt19937 random(11);
-    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    const Region clip = Region::Combined(Region::Ellipse(-3, 0, 30, 22), Region::Rectangle(8, 4, 12, 30),
-                                         CombineMode::Xor);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    const Region clip = Region::Combined(Region::Ellipse(-3, 0, 30, 22),
+                                         Region::Rectangle(8, 4, 12, 30), CombineMode::Xor);
     for (int round = 0; round < 400; ++round) {
         const Bitmap source = Noise(pick(1, 19), pick(1, 17), static_cast<unsigned>(round));
         const int sw = pick(1, 40), sh = pick(1, 20);
@@ -234,14 +246,15 @@ TEST_P(StretchPaths, AgreesWithTheRuleOnRandomRectangles) {
         const int dx = pick(-8, 30), dy = pick(-8, 26);
         const Region* region = round % 3 == 0 ? &clip : nullptr;
         Bitmap target = test::Numbered(45, 21, 77);
-        const Bitmap expected = ReferenceStretch(target, region, dx, dy, dw, dh, source, sx, sy, sw, sh);
+        const Bitmap expected =
+            ReferenceStretch(target, region, dx, dy, dw, dh, source, sx, sy, sw, sh);
         Canvas canvas(target);
         canvas.SelectClipRegion(region);
         canvas.Stretch(dx, dy, dw, dh, source, sx, sy, sw, sh);
         ASSERT_LE(MaxDifference(target, expected), 1)
             << "round " << round << ": (" << sx << "," << sy << "," << sw << "," << sh << ") of "
-            << source.Width() << "x" << source.Height() << " into (" << dx << "," << dy << "," << dw << ","
-            << dh << ")";
+            << source.Width() << "x" << source.Height() << " into (" << dx << "," << dy << "," << dw
+            << "," << dh << ")";
     }
 }
 
@@ -253,9 +266,11 @@ TEST_P(StretchPaths, StrongReductionsAverageHundredsOfSamples) {
     for (const Case& c : cases) {
         const Bitmap source = Noise(c.sw, c.sh, 8);
         Bitmap target = test::Numbered(16, 4, 1);
-        const Bitmap expected = ReferenceStretch(target, nullptr, 14, 0, c.dw, c.dh, source, 0, 0, c.sw, c.sh);
+        const Bitmap expected =
+            ReferenceStretch(target, nullptr, 14, 0, c.dw, c.dh, source, 0, 0, c.sw, c.sh);
         Canvas(target).Stretch(14, 0, c.dw, c.dh, source);
-        EXPECT_LE(MaxDifference(target, expected), 1) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
+        EXPECT_LE(MaxDifference(target, expected), 1)
+            << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh;
     }
 }
 
@@ -268,9 +283,11 @@ TEST_P(StretchPaths, WideRowsAgreeWithTheRuleAtEveryRatio) {
             for (const int sign : {1, -1}) {
                 Bitmap target = test::Numbered(720, 3, 2);
                 const int dx = sign > 0 ? 3 : 3 + dw - 1;
-                const Bitmap expected = ReferenceStretch(target, nullptr, dx, 0, sign * dw, 3, source, sx, 0, 240, 3);
+                const Bitmap expected =
+                    ReferenceStretch(target, nullptr, dx, 0, sign * dw, 3, source, sx, 0, 240, 3);
                 Canvas(target).Stretch(dx, 0, sign * dw, 3, source, sx, 0, 240, 3);
-                EXPECT_LE(MaxDifference(target, expected), 1) << "240 to " << sign * dw << " from " << sx;
+                EXPECT_LE(MaxDifference(target, expected), 1)
+                    << "240 to " << sign * dw << " from " << sx;
             }
         }
     }
@@ -281,24 +298,31 @@ TEST_P(StretchPaths, TheCanvasCanBeItsOwnSource) {
         int dx, dy, dw, dh, sx, sy, sw, sh;
     };
     // Squeezing, spreading and mirroring a frame's own content in place.
-    const Case cases[] = {{0, 0, 10, 12, 0, 0, 20, 12}, {4, 0, 16, 12, 0, 0, 20, 12}, {0, 2, 20, 10, 0, 0, 20, 12},
-                          {19, 11, -20, -12, 0, 0, 20, 12}, {3, 3, 30, 20, 0, 0, 20, 12}, {0, 0, 20, 8, 0, 0, 20, 12},
-                          {0, 0, 13, 12, 0, 0, 20, 12}, {7, 0, 13, 12, 0, 0, 20, 12}, {0, 5, 20, 7, 0, 0, 20, 12},
-                          {2, 3, 18, 9, 0, 0, 20, 6},   {0, 11, 20, -9, 0, 0, 20, 12}};
+    const Case cases[] = {{0, 0, 10, 12, 0, 0, 20, 12}, {4, 0, 16, 12, 0, 0, 20, 12},
+                          {0, 2, 20, 10, 0, 0, 20, 12}, {19, 11, -20, -12, 0, 0, 20, 12},
+                          {3, 3, 30, 20, 0, 0, 20, 12}, {0, 0, 20, 8, 0, 0, 20, 12},
+                          {0, 0, 13, 12, 0, 0, 20, 12}, {7, 0, 13, 12, 0, 0, 20, 12},
+                          {0, 5, 20, 7, 0, 0, 20, 12},  {2, 3, 18, 9, 0, 0, 20, 6},
+                          {0, 11, 20, -9, 0, 0, 20, 12}};
     for (const Case& c : cases) {
         Bitmap frame = Noise(20, 12, 5);
-        const Bitmap expected = ReferenceStretch(frame, nullptr, c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);
+        const Bitmap expected =
+            ReferenceStretch(frame, nullptr, c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);
         Canvas canvas(frame);
         canvas.Stretch(c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);
-        EXPECT_LE(MaxDifference(frame, expected), 1) << c.dx << "," << c.dy << " " << c.dw << "x" << c.dh;
+        EXPECT_LE(MaxDifference(frame, expected), 1)
+            << c.dx << "," << c.dy << " " << c.dw << "x" << c.dh;
     }
     std::mt19937 random(21);
-    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
     for (int round = 0; round < 500; ++round) {
         const Case c{pick(-3, 15), pick(-3, 12), pick(-20, 20) | 1, pick(-14, 14) | 1,
-                     pick(-2, 10), pick(-2, 8), pick(1, 20), pick(1, 14)};
+                     pick(-2, 10), pick(-2, 8),  pick(1, 20),       pick(1, 14)};
         Bitmap frame = Noise(20, 12, static_cast<unsigned>(round));
-        const Bitmap expected = ReferenceStretch(frame, nullptr, c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);
+        const Bitmap expected =
+            ReferenceStretch(frame, nullptr, c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);
         Canvas(frame).Stretch(c.dx, c.dy, c.dw, c.dh, frame, c.sx, c.sy, c.sw, c.sh);
         ASSERT_LE(MaxDifference(frame, expected), 1) << "round " << round;
     }

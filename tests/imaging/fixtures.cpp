@@ -14,7 +14,8 @@ namespace {
 struct Folder {
     std::string path;
     Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv_imaging_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "qv_imaging_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         path = pattern;
     }
@@ -30,9 +31,13 @@ const std::string& TempDir() {
     return folder.path;
 }
 
-std::string TempPath(const std::string& name) { return TempDir() + "/" + name; }
+std::string TempPath(const std::string& name) {
+    return TempDir() + "/" + name;
+}
 
-int Run(const std::string& command) { return std::system(command.c_str()); }
+int Run(const std::string& command) {
+    return std::system(command.c_str());
+}
 
 void Convert(const std::string& args) {
     const std::string log = TempPath("convert.log");

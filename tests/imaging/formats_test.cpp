@@ -84,7 +84,10 @@ struct Fixture {
 
 const Fixture kFixtures[] = {
     {"rgb.jp2", "-size 33x21 gradient:red-blue", "", {1, 33, 21, "jpeg2000"}},
-    {"grey.j2k", "-size 33x21 gradient:black-white -colorspace Gray", "J2K:", {1, 33, 21, "jpeg2000"}},
+    {"grey.j2k",
+     "-size 33x21 gradient:black-white -colorspace Gray",
+     "J2K:",
+     {1, 33, 21, "jpeg2000"}},
     {"stream.jpc", "-size 17x9 xc:orange", "JPC:", {1, 17, 9, "jpeg2000"}},
     {"stream.j2c", "-size 17x9 xc:orange", "J2C:", {1, 17, 9, "jpeg2000"}},
     {"pages.tif", "-size 20x10 xc:red xc:lime xc:blue", "", {3, 20, 10, "tiff"}},
@@ -93,12 +96,24 @@ const Fixture kFixtures[] = {
     {"v3.bmp", "-size 21x11 gradient:red-blue", "BMP3:", {1, 21, 11, "bmp"}},
     {"v5.bmp", "-size 21x11 gradient:red-blue -alpha set", "BMP:", {1, 21, 11, "bmp"}},
     {"core.bmp", "-size 21x11 gradient:red-blue", "BMP2:", {1, 21, 11, "bmp"}},
-    {"palette.bmp", "-size 21x11 gradient:red-blue -colors 16 -type Palette", "BMP3:", {1, 21, 11, "bmp"}},
-    {"rle8.rle", "-size 21x11 gradient:red-blue -colors 200 -type Palette -compress RLE", "BMP3:", {1, 21, 11, "bmp"}},
+    {"palette.bmp",
+     "-size 21x11 gradient:red-blue -colors 16 -type Palette",
+     "BMP3:",
+     {1, 21, 11, "bmp"}},
+    {"rle8.rle",
+     "-size 21x11 gradient:red-blue -colors 200 -type Palette -compress RLE",
+     "BMP3:",
+     {1, 21, 11, "bmp"}},
     {"mono.bmp", "-size 21x11 pattern:checkerboard -monochrome", "BMP3:", {1, 21, 11, "bmp"}},
-    {"icons.ico", "-size 16x16 xc:red -size 32x32 xc:blue -size 48x48 xc:lime", "", {3, 0, 0, "ico"}},
+    {"icons.ico",
+     "-size 16x16 xc:red -size 32x32 xc:blue -size 48x48 xc:lime",
+     "",
+     {3, 0, 0, "ico"}},
     {"pic.pcx", "-size 21x11 gradient:red-blue", "", {1, 21, 11, "pcx"}},
-    {"palette.pcx", "-size 21x11 gradient:red-blue -colors 16 -type Palette", "", {1, 21, 11, "pcx"}},
+    {"palette.pcx",
+     "-size 21x11 gradient:red-blue -colors 16 -type Palette",
+     "",
+     {1, 21, 11, "pcx"}},
     {"pages.dcx", "-size 21x11 xc:red xc:blue", "", {2, 21, 11, "dcx"}},
     {"plain.tga", "-size 21x11 gradient:red-blue -compress None", "", {1, 21, 11, "tga"}},
     {"rle.tga", "-size 21x11 gradient:red-blue -compress RLE", "", {1, 21, 11, "tga"}},
@@ -137,7 +152,8 @@ TEST(Formats, EveryOfferedFormatDecodes) {
 // a red-to-blue gradient, turned on its side, in every format that keeps
 // colours exactly enough.
 TEST(Formats, ColoursAreRight) {
-    const char* files[] = {"c.png", "c.jp2", "c.tif", "c.gif", "c.bmp", "c.pcx", "c.tga", "c.ppm", "c.psd"};
+    const char* files[] = {"c.png", "c.jp2", "c.tif", "c.gif", "c.bmp",
+                           "c.pcx", "c.tga", "c.ppm", "c.psd"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
         const std::string path = test::TempPath(file);
@@ -182,8 +198,10 @@ TEST(Formats, GifFramesAreComposedAsTheAnimationShowsThem) {
     // second picture is red with a blue patch; then the patch is disposed to
     // the background (white here) and a lime frame in the corner follows.
     const std::string path = test::TempPath("composed.gif");
-    test::Convert("-size 20x10 xc:red -dispose Background -page +5+2 -size 4x4 xc:blue "
-                  "-dispose None -page +0+0 -size 2x2 xc:lime " + path);
+    test::Convert(
+        "-size 20x10 xc:red -dispose Background -page +5+2 -size 4x4 xc:blue "
+        "-dispose None -page +0+0 -size 2x2 xc:lime " +
+        path);
     const auto frames = LoadPictures(path);
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(Rgb(frames[0].picture, 6, 3), (std::array<int, 3>{255, 0, 0}));

@@ -127,10 +127,10 @@ void ExpectEntryEncoding(const std::vector<std::uint8_t>& file, bool progressive
     EXPECT_EQ(sof->data[9 + 1], 0x11);
     EXPECT_EQ(sof->data[12 + 1], 0x11);
     // Quality 80 of the standard tables (stored in zigzag order).
-    static const int kZigzag[64] = {
-        0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-        41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-        30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+    static const int kZigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                    12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                    35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                    58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
     std::vector<std::vector<int>> tables(2);
     for (const Segment& s : segments) {
         if (s.marker != 0xDB) continue;
@@ -173,9 +173,9 @@ TEST(JpegWriter, WritesAFileAndReportsFailures) {
     const std::string path = test::TempPath("written.jpg");
     WriteJpeg(test::Gradient(16, 16), EncoderParams{}, path);
     EXPECT_EQ(test::ReadBytes(path), EncodeJpeg(test::Gradient(16, 16), EncoderParams{}));
-    EXPECT_THROW(WriteJpeg(test::Gradient(16, 16), EncoderParams{},
-                           test::TempPath("no/such/folder.jpg")),
-                 std::runtime_error);
+    EXPECT_THROW(
+        WriteJpeg(test::Gradient(16, 16), EncoderParams{}, test::TempPath("no/such/folder.jpg")),
+        std::runtime_error);
     EXPECT_THROW(WriteJpeg(Picture(), EncoderParams{}, test::TempPath("empty.jpg")),
                  std::runtime_error);
 }
@@ -213,11 +213,11 @@ JpegSegment ExifWithResolution(std::uint32_t x, std::uint32_t y, std::uint16_t u
     std::vector<std::uint8_t> d = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8};
     auto u16 = [&](int v) { d.push_back(std::uint8_t(v >> 8)), d.push_back(std::uint8_t(v)); };
     auto u32 = [&](std::uint32_t v) { u16(int(v >> 16)), u16(int(v & 0xFFFF)); };
-    u16(3);                                   // entries of the first directory
-    u16(0x011A), u16(5), u32(1), u32(50);     // XResolution at 50
-    u16(0x011B), u16(5), u32(1), u32(58);     // YResolution at 58
+    u16(3);                                // entries of the first directory
+    u16(0x011A), u16(5), u32(1), u32(50);  // XResolution at 50
+    u16(0x011B), u16(5), u32(1), u32(58);  // YResolution at 58
     u16(0x0128), u16(3), u32(1), u16(unit), u16(0);
-    u32(0);                                   // no next directory
+    u32(0);  // no next directory
     u32(x), u32(1), u32(y), u32(1);
     return JpegSegment{0xE1, d};
 }

@@ -13,7 +13,9 @@
 namespace qv::imaging {
 namespace {
 
-const std::uint8_t* Px(const Picture& p, int x, int y) { return p.Row(y) + 3 * x; }
+const std::uint8_t* Px(const Picture& p, int x, int y) {
+    return p.Row(y) + 3 * x;
+}
 
 TEST(Turns, MovePixelsExactly) {
     const Picture src = test::Gradient(5, 3);
@@ -45,7 +47,8 @@ TEST(Resample, NearestTakesTheNearestSourcePixel) {
     const Picture src = test::Gradient(4, 2);
     const Picture big = Resample(src, 8, 4, Filter::kNearest);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(std::memcmp(Px(big, x, y), Px(src, x / 2, y / 2), 3), 0);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(std::memcmp(Px(big, x, y), Px(src, x / 2, y / 2), 3), 0);
     const Picture small = Resample(test::Gradient(9, 9), 3, 3, Filter::kNearest);
     const Picture src9 = test::Gradient(9, 9);
     for (int y = 0; y < 3; ++y)
@@ -76,8 +79,11 @@ TEST(Resample, LanczosKeepsAFlatColourFlat) {
 TEST(Resample, TinyPicturesAndLongThinOnes) {
     Picture one(1, 1);
     one.Fill(7, 8, 9);
-    for (auto [sw, sh, w, h] : {std::array{1, 1, 50, 3}, {3, 1, 1, 40}, {1, 300, 17, 1},
-                               {5000, 2, 33, 7}, {2, 2, 1, 1}}) {
+    for (auto [sw, sh, w, h] : {std::array{1, 1, 50, 3},
+                                {3, 1, 1, 40},
+                                {1, 300, 17, 1},
+                                {5000, 2, 33, 7},
+                                {2, 2, 1, 1}}) {
         Picture src(sw, sh);
         src.Fill(7, 8, 9);
         const Picture out = Resample(src, w, h, Filter::kLanczos3);
@@ -207,11 +213,11 @@ TEST(Placeholder, IsAQuestionMarkOnWhite) {
     const Picture p = PlaceholderPicture();
     ASSERT_EQ(p.Width(), 256);
     ASSERT_EQ(p.Height(), 256);
-    EXPECT_EQ(Px(p, 0, 0)[0], 255);               // white corner
-    EXPECT_EQ(Px(p, 128, 204)[0], 64);            // the dot
-    EXPECT_EQ(Px(p, 128, 92 - 43)[1], 64);        // the top of the arc
-    EXPECT_EQ(Px(p, 128, 92)[2], 255);            // inside the arc
-    EXPECT_EQ(Px(p, 128, 184)[0], 255);           // between stem and dot
+    EXPECT_EQ(Px(p, 0, 0)[0], 255);         // white corner
+    EXPECT_EQ(Px(p, 128, 204)[0], 64);      // the dot
+    EXPECT_EQ(Px(p, 128, 92 - 43)[1], 64);  // the top of the arc
+    EXPECT_EQ(Px(p, 128, 92)[2], 255);      // inside the arc
+    EXPECT_EQ(Px(p, 128, 184)[0], 255);     // between stem and dot
 }
 
 }  // namespace

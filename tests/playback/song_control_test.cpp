@@ -47,7 +47,7 @@ struct FakeControls : SongControls {
 };
 
 class SongControlTest : public testing::Test {
-protected:
+  protected:
     ~SongControlTest() override { SetWaveVolume(0xFFFFFFFFu); }
 
     std::string Song(const std::string& name, int ms) {
@@ -76,7 +76,8 @@ protected:
 
     SongFolder folder;
     host::FakeHost host;
-    std::unique_ptr<audio::Output> output = audio::OpenSilentOutput([this] { return host.TickCount(); });
+    std::unique_ptr<audio::Output> output =
+        audio::OpenSilentOutput([this] { return host.TickCount(); });
     FakeControls controls;
     SongControl songs{controls, host, *output};
 };
@@ -165,7 +166,8 @@ TEST_F(SongControlTest, VolumeSliderSetsBothChannels) {
     };
     // 4, 20 and 200 are the slider's range and default; others come from
     // damaged preferences and stay in that range.
-    for (Case c : {Case{4, 800}, Case{20, 4000}, Case{200, 40000}, Case{0, 800}, Case{-5, 800}, Case{328, 40000}}) {
+    for (Case c : {Case{4, 800}, Case{20, 4000}, Case{200, 40000}, Case{0, 800}, Case{-5, 800},
+                   Case{328, 40000}}) {
         controls.volume = c.position;
         songs.VolumeBarChange();
         EXPECT_EQ(audio::WaveVolume(), c.level | (c.level << 16)) << c.position;

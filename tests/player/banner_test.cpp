@@ -12,7 +12,9 @@ using L = BannerLayout;
 
 namespace {
 
-uint32_t At(const std::vector<uint32_t>& p, int x, int y) { return p[y * kBannerWidth + x]; }
+uint32_t At(const std::vector<uint32_t>& p, int x, int y) {
+    return p[y * kBannerWidth + x];
+}
 
 int NavyPixels(const std::vector<uint32_t>& p, int top, int height, int right) {
     int n = 0;
@@ -32,7 +34,7 @@ TEST(Banner, TextsFitAndShowInNavy) {
     state.bannerLine = kBannerText;
     const auto quiet = PaintBanner(state);
     EXPECT_EQ(At(quiet, 200, L::kBannerLineTop + 1), 0xFFFFF0E1u);  // the panel colour
-    EXPECT_EQ(At(quiet, 200, L::kStatusTop + 1), 0xFFFFFFFFu);       // the white status line
+    EXPECT_EQ(At(quiet, 200, L::kStatusTop + 1), 0xFFFFFFFFu);      // the white status line
     EXPECT_GT(NavyPixels(quiet, L::kBannerLineTop, L::kBannerLineHeight, kBannerWidth), 200);
     EXPECT_EQ(NavyPixels(quiet, L::kStatusTop, L::kStatusHeight, kBannerWidth), 0);
     // Nothing is drawn on the border.
@@ -42,7 +44,8 @@ TEST(Banner, TextsFitAndShowInNavy) {
     const auto bold = PaintBanner(state);
     const int boldPixels = NavyPixels(bold, L::kStatusTop, L::kStatusHeight, kBannerWidth);
     state.bannerLine = "Loading Songs...";
-    const int plainPixels = NavyPixels(PaintBanner(state), L::kBannerLineTop, L::kBannerLineHeight, kBannerWidth);
+    const int plainPixels =
+        NavyPixels(PaintBanner(state), L::kBannerLineTop, L::kBannerLineHeight, kBannerWidth);
     EXPECT_GT(boldPixels, plainPixels * 5 / 4);  // bold, in the same width
     EXPECT_EQ(TextWidth("Loading Songs...", true), TextWidth("Loading Songs..."));
 }

@@ -33,7 +33,8 @@ bool Disappears(const std::string& path) {
 
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -58,15 +59,16 @@ TEST(CleanupScript, Lines) {
     EXPECT_EQ(ShellQuote("/a b/c"), "'/a b/c'");
     EXPECT_EQ(ShellQuote("/it's"), "'/it'\\''s'");
     EXPECT_EQ(FolderOf("/x/y/QuorvaneToExe.exe"), "/x/y/");
-    EXPECT_EQ(CleanupScriptLines("/p q/P", "/p q/", "/t/uisAB.sh"),
-              (std::vector<std::string>{
-                  "#!/bin/sh",
-                  "tries=0",
-                  "while [ -e '/p q/P' ] && [ \"$tries\" -lt 30 ]; do rm -f -- '/p q/P' || sleep 1; "
-                  "tries=$((tries + 1)); done",
-                  "rmdir -- '/p q/'",
-                  "rm -f -- '/t/uisAB.sh'",
-              }));
+    EXPECT_EQ(
+        CleanupScriptLines("/p q/P", "/p q/", "/t/uisAB.sh"),
+        (std::vector<std::string>{
+            "#!/bin/sh",
+            "tries=0",
+            "while [ -e '/p q/P' ] && [ \"$tries\" -lt 30 ]; do rm -f -- '/p q/P' || sleep 1; "
+            "tries=$((tries + 1)); done",
+            "rmdir -- '/p q/'",
+            "rm -f -- '/t/uisAB.sh'",
+        }));
 }
 
 TEST(CleanupScript, RemovesTheProgramItsFolderAndItself) {

@@ -55,8 +55,9 @@ struct Installed {
 
     // Runs the player; returns its exit status and how long it ran.
     int Run(double& seconds, const std::string& videoDriver = "dummy") {
-        const std::string command = "cd / && QUORVANE_ROOT='" + root + "' TMPDIR='" + tmp + "' SDL_VIDEODRIVER=" +
-                                    videoDriver + " SDL_AUDIODRIVER=dummy '" + program + "' 2>'" +
+        const std::string command = "cd / && QUORVANE_ROOT='" + root + "' TMPDIR='" + tmp +
+                                    "' SDL_VIDEODRIVER=" + videoDriver +
+                                    " SDL_AUDIODRIVER=dummy '" + program + "' 2>'" +
                                     dir / "stderr" + "' </dev/null";
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
@@ -67,13 +68,15 @@ struct Installed {
     std::string Errors() const { return ReadFile(dir / "stderr"); }
 
     bool Disappears(const std::string& path) const {
-        for (int i = 0; i < 1000 && fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && fs::exists(path); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return !fs::exists(path);
     }
 
     std::vector<std::string> TempEntries() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(tmp)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(tmp))
+            names.push_back(e.path().filename().string());
         return names;
     }
 };

@@ -50,7 +50,8 @@ struct Player {
     host::FakeHost host;
     Window window;
     Screen screen;
-    std::unique_ptr<audio::Output> output = audio::OpenSilentOutput([this] { return host.TickCount(); });
+    std::unique_ptr<audio::Output> output =
+        audio::OpenSilentOutput([this] { return host.TickCount(); });
     std::unique_ptr<TSlideshowForm> form;
 
     explicit Player(const RawPackage* package) {
@@ -67,7 +68,9 @@ struct Player {
     }
 };
 
-bool Near(uint8_t a, int b) { return std::abs(a - b) <= 6; }
+bool Near(uint8_t a, int b) {
+    return std::abs(a - b) <= 6;
+}
 
 }  // namespace
 
@@ -75,8 +78,9 @@ TEST(PlayerLoading, EveryStepInOrderThenTheRunStarts) {
     RawPackage package = test::PicturesPackage(2);
     package.effectLines = {"1. Cross Fade", "7. Wipe Right to Left"};
     Player p(&package);
-    EXPECT_EQ(p.window.statuses, (std::vector<std::string>{"Loading Images...", "Loading Songs...",
-                                                           "Loading Transitions...", "Loading Preferences...", ""}));
+    EXPECT_EQ(p.window.statuses,
+              (std::vector<std::string>{"Loading Images...", "Loading Songs...",
+                                        "Loading Transitions...", "Loading Preferences...", ""}));
     EXPECT_EQ(p.window.positions, (std::vector<int>{1, 2, 3, 4, 5, 0}));
     EXPECT_FALSE(p.window.progressVisible);
     EXPECT_GE(p.host.processCalls, 1);  // the banner was painted before unpacking
@@ -99,7 +103,9 @@ TEST(PlayerLoading, PreferenceLines) {
     };
     const Case cases[] = {
         {{"5", "2000", "255", "1", "0", "50"}, {5, 2000, 255, true, false, 50}, {255, 0, 0}},
-        {{"2", "1000", "16711680", "2", "1", "20", "extra"}, {2, 1000, 16711680, false, true, 20}, {0, 0, 255}},
+        {{"2", "1000", "16711680", "2", "1", "20", "extra"},
+         {2, 1000, 16711680, false, true, 20},
+         {0, 0, 255}},
     };
     for (const Case& c : cases) {
         RawPackage package = test::PicturesPackage(1);
@@ -115,7 +121,8 @@ TEST(PlayerLoading, PreferenceLines) {
 
 TEST(PlayerLoading, AGapInTheNumberingLoadsOnlyThePicturesBeforeIt) {
     RawPackage package;
-    package.pictures = {{"1_Image.jpg", 0xFF0000}, {"2_Image.jpg", 0x00FF00}, {"4_Image.jpg", 0x0000FF}};
+    package.pictures = {
+        {"1_Image.jpg", 0xFF0000}, {"2_Image.jpg", 0x00FF00}, {"4_Image.jpg", 0x0000FF}};
     Player p(&package);
     // Three .jpg files: 1 and 2 are loaded, 3 is missing and 4 is never tried.
     ASSERT_EQ(p.form->PictureCount(), 2);
@@ -135,9 +142,11 @@ TEST(PlayerLoading, SongsComeInFolderOrderAndTheMusicStartsFirst) {
     test::WaveLayout layout;
     layout.frames = 44100 * 3;
     const std::vector<uint8_t> wav = test::WavBytes(layout);
-    package.songs = {{"b.wav", std::string(wav.begin(), wav.end())}, {"A.wav", std::string(wav.begin(), wav.end())}};
+    package.songs = {{"b.wav", std::string(wav.begin(), wav.end())},
+                     {"A.wav", std::string(wav.begin(), wav.end())}};
     Player p(&package);
-    EXPECT_EQ(p.form->PlayList(), (std::vector<std::string>{p.work + "Songs/A.wav", p.work + "Songs/b.wav"}));
+    EXPECT_EQ(p.form->PlayList(),
+              (std::vector<std::string>{p.work + "Songs/A.wav", p.work + "Songs/b.wav"}));
     EXPECT_EQ(p.form->SelectedSong(), 0);
     EXPECT_TRUE(p.form->Songs().Playing());
     EXPECT_FALSE(fs::exists(p.work + "CompSong.qvt"));
@@ -163,14 +172,16 @@ TEST(PlayerLoading, FailuresAreReportedAndNoRunStarts) {
         Player p(c.package ? &package : nullptr);
         EXPECT_TRUE(p.form->LoadFailed()) << c.name;
         ASSERT_EQ(p.host.messages.size(), 1u) << c.name;
-        EXPECT_NE(p.host.messages[0].find("cannot be played"), std::string::npos) << p.host.messages[0];
+        EXPECT_NE(p.host.messages[0].find("cannot be played"), std::string::npos)
+            << p.host.messages[0];
         EXPECT_FALSE(p.form->Run().Running()) << c.name;
         EXPECT_EQ(p.window.enters, 0) << c.name;
         EXPECT_EQ(p.window.closes, 0) << c.name;  // the banner stays
     }
     // The missing package is named.
     Player p(nullptr);
-    EXPECT_NE(p.host.messages.at(0).find(p.work + "QVP.qve"), std::string::npos) << p.host.messages[0];
+    EXPECT_NE(p.host.messages.at(0).find(p.work + "QVP.qve"), std::string::npos)
+        << p.host.messages[0];
     // The banner says "press Esc to Exit": with no run Esc closes the window.
     p.form->PictureView4KeyPress('x');
     EXPECT_EQ(p.window.closes, 0);
@@ -214,7 +225,8 @@ TEST(PlayerRun, TwoPicturesTwoTransitionsTwoViewTimesThenTheWindowCloses) {
 TEST(PlayerRun, PicturesAreDecodedAsTheirSlidesComeAtMostTwoAtATime) {
     RawPackage package;
     const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-    for (int n = 1; n <= 4; ++n) package.pictures[std::to_string(n) + "_Image.jpg"] = colours[n - 1];
+    for (int n = 1; n <= 4; ++n)
+        package.pictures[std::to_string(n) + "_Image.jpg"] = colours[n - 1];
     Player p(&package);
     auto& view = p.form->RunView();
     for (int slide = 1; slide <= 4; ++slide) {
@@ -223,7 +235,8 @@ TEST(PlayerRun, PicturesAreDecodedAsTheirSlidesComeAtMostTwoAtATime) {
         p.host.RunUntil([&] { return !view.EffectRunning(); }, 100000);
         const gdi::Color shown = p.screen.centre;
         const uint32_t want = colours[slide - 1];
-        EXPECT_TRUE(Near(shown.r, want >> 16 & 255) && Near(shown.g, want >> 8 & 255) && Near(shown.b, want & 255))
+        EXPECT_TRUE(Near(shown.r, want >> 16 & 255) && Near(shown.g, want >> 8 & 255) &&
+                    Near(shown.b, want & 255))
             << slide;
         // During the view time the following picture is decoded ahead.
         p.host.Advance(300);

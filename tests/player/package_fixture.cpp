@@ -9,14 +9,16 @@
 
 namespace qv::test {
 
-void WriteRawPackage(const RawPackage& package, const std::string& scratch, const std::string& packagePath) {
+void WriteRawPackage(const RawPackage& package, const std::string& scratch,
+                     const std::string& packagePath) {
     const std::string images = scratch + "/images/", songs = scratch + "/songs/";
     std::filesystem::create_directories(images);
     std::filesystem::create_directories(songs);
     std::vector<std::string> pictureFiles, songFiles, members;
     for (const auto& [name, rgb] : package.pictures) {
         imaging::Picture picture(32, 24);
-        picture.Fill(static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb >> 16));
+        picture.Fill(static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
+                     static_cast<uint8_t>(rgb >> 16));
         imaging::WriteJpeg(picture, imaging::EncoderParams{}, images + name);
         pictureFiles.push_back(images + name);
     }
@@ -41,8 +43,10 @@ void WriteRawPackage(const RawPackage& package, const std::string& scratch, cons
 
 RawPackage PicturesPackage(int count, int viewTime, int duration) {
     RawPackage package;
-    for (int n = 1; n <= count; ++n) package.pictures[std::to_string(n) + "_Image.jpg"] = 0x102030u * n;
-    package.preferenceLines = {std::to_string(viewTime), std::to_string(duration), "0", "0", "0", "20"};
+    for (int n = 1; n <= count; ++n)
+        package.pictures[std::to_string(n) + "_Image.jpg"] = 0x102030u * n;
+    package.preferenceLines = {
+        std::to_string(viewTime), std::to_string(duration), "0", "0", "0", "20"};
     return package;
 }
 

@@ -20,7 +20,8 @@ struct RawPackage {
 
 // Writes the package to packagePath, using scratch (a folder that exists) for
 // its members.
-void WriteRawPackage(const RawPackage& package, const std::string& scratch, const std::string& packagePath);
+void WriteRawPackage(const RawPackage& package, const std::string& scratch,
+                     const std::string& packagePath);
 
 // A package of `count` pictures 1_Image.jpg ... with the given view time and
 // duration.

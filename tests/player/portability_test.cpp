@@ -16,7 +16,8 @@ std::string Output(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     if (!pipe) return out;
     std::array<char, 4096> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) out.append(buffer.data(), n);
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        out.append(buffer.data(), n);
     return out;
 }
 
@@ -24,8 +25,10 @@ std::string Output(const std::string& command) {
 // libraries with their helpers, ALSA and PulseAudio (which brings libsndfile
 // and libsamplerate along), and libmpg123.
 const std::regex kDesktop(
-    "(ld-linux-x86-64|libc|libm|libdl|libpthread|librt|libX11|libXext|libXcursor|libXi|libXfixes|libXrandr|libXss|"
-    "libxcb.*|libwayland-(client|cursor|egl)|libxkbcommon|libdecor-0|libdrm|libgbm|libasound|libpulse|"
+    "(ld-linux-x86-64|libc|libm|libdl|libpthread|librt|libX11|libXext|libXcursor|libXi|libXfixes|"
+    "libXrandr|libXss|"
+    "libxcb.*|libwayland-(client|cursor|egl)|libxkbcommon|libdecor-0|libdrm|libgbm|libasound|"
+    "libpulse|"
     "libpulse-simple|libsamplerate|libsndfile|libmpg123)\\.so\\.[0-9.]+");
 
 }  // namespace
@@ -38,11 +41,13 @@ TEST(PlayerProgram, LoadsOnlyDesktopLibraries) {
     const std::string needed = Output("readelf -d '" QV_PLAYER_PATH "' 2>&1");
     const std::regex entry("\\(NEEDED\\)[^\\[]*\\[([^\\]]+)\\]");
     int count = 0;
-    for (std::sregex_iterator it(needed.begin(), needed.end(), entry), end; it != end; ++it, ++count)
-        EXPECT_TRUE(std::regex_match((*it)[1].str(), kDesktop)) << (*it)[1].str() << " is not a desktop library";
+    for (std::sregex_iterator it(needed.begin(), needed.end(), entry), end; it != end;
+         ++it, ++count)
+        EXPECT_TRUE(std::regex_match((*it)[1].str(), kDesktop))
+            << (*it)[1].str() << " is not a desktop library";
     EXPECT_GT(count, 0) << needed;
     // Linked in, never loaded.
-    for (const char* name : {"libSDL2", "libjpeg", "libz.so", "libpixman", "libstdc++", "libgcc_s", "libpng",
-                             "libtiff", "libraw", "libopenjp2", "libgif"})
+    for (const char* name : {"libSDL2", "libjpeg", "libz.so", "libpixman", "libstdc++", "libgcc_s",
+                             "libpng", "libtiff", "libraw", "libopenjp2", "libgif"})
         EXPECT_EQ(ldd.find(std::string(name)), std::string::npos) << name << " in:\n" << ldd;
 }

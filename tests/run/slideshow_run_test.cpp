@@ -29,7 +29,9 @@ struct Window : RunWindow {
     bool previews = true;
 
     int PictureCount() const override { return static_cast<int>(pictures.size()); }
-    std::shared_ptr<const imaging::Picture> PictureAt(int i) const override { return pictures.at(i); }
+    std::shared_ptr<const imaging::Picture> PictureAt(int i) const override {
+        return pictures.at(i);
+    }
     int EffectEntryCount() const override { return static_cast<int>(effects.size()); }
     std::string EffectEntry(int p) const override { return effects.at(p); }
     int ViewTimeSeconds() const override { return viewTime; }
@@ -80,7 +82,8 @@ struct Rig {
     PictureView view{host, screen, imaging::Filter::kNearest};
     Window window;
     Songs songs;
-    std::unique_ptr<audio::Output> output = audio::OpenSilentOutput([this] { return host.TickCount(); });
+    std::unique_ptr<audio::Output> output =
+        audio::OpenSilentOutput([this] { return host.TickCount(); });
     SongControl songControl{songs, host, *output};
     SlideshowRun run;
 
@@ -159,7 +162,8 @@ TEST(SlideshowRun, SequentialAndRandomEffectPositions) {
 }
 
 TEST(SlideshowRun, BrokenEffectEntriesShowTheSlideWithoutATransition) {
-    for (auto effects : {std::vector<std::string>{}, std::vector<std::string>{"x. nonsense", "also bad"}}) {
+    for (auto effects :
+         {std::vector<std::string>{}, std::vector<std::string>{"x. nonsense", "also bad"}}) {
         Rig r;
         r.window.AddPictures(2);
         r.window.effects = effects;

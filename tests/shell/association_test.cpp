@@ -27,7 +27,8 @@ TEST_F(AssociationTest, WritesTypeEntryIconDefaultAndRefreshesDatabases) {
     const std::string data = home.Path() + "/data";
 
     const std::string mime = ReadFile(data + "/mime/packages/application-x-quorvane-slideshow.xml");
-    EXPECT_NE(mime.find("<mime-type type=\"application/x-quorvane-slideshow\">"), std::string::npos);
+    EXPECT_NE(mime.find("<mime-type type=\"application/x-quorvane-slideshow\">"),
+              std::string::npos);
     EXPECT_NE(mime.find("<glob pattern=\"*.qv2\"/>"), std::string::npos);
 
     const std::string entry = ReadFile(data + "/applications/quorvane.desktop");
@@ -44,9 +45,12 @@ TEST_F(AssociationTest, WritesTypeEntryIconDefaultAndRefreshesDatabases) {
     // Each database tool runs only where installed; those that ran got our folders.
     for (const auto& argv : commands) {
         ASSERT_EQ(argv.size(), 2u);
-        if (argv[0] == "update-mime-database") EXPECT_EQ(argv[1], data + "/mime");
-        else if (argv[0] == "update-desktop-database") EXPECT_EQ(argv[1], data + "/applications");
-        else ADD_FAILURE() << "unexpected command " << argv[0];
+        if (argv[0] == "update-mime-database")
+            EXPECT_EQ(argv[1], data + "/mime");
+        else if (argv[0] == "update-desktop-database")
+            EXPECT_EQ(argv[1], data + "/applications");
+        else
+            ADD_FAILURE() << "unexpected command " << argv[0];
     }
 }
 
@@ -98,12 +102,14 @@ TEST(ExecArgumentTest, QuotesAndEscapesAsDesktopEntriesRequire) {
 }
 
 TEST(MimeappsTest, AddsTheSectionWhenMissingAndReplacesOnlyOurLine) {
-    EXPECT_EQ(SetDefaultApplication("", "a/b", "x.desktop"), "[Default Applications]\na/b=x.desktop;\n");
+    EXPECT_EQ(SetDefaultApplication("", "a/b", "x.desktop"),
+              "[Default Applications]\na/b=x.desktop;\n");
     EXPECT_EQ(SetDefaultApplication("[Other]\nk=v\n", "a/b", "x.desktop"),
               "[Other]\nk=v\n\n[Default Applications]\na/b=x.desktop;\n");
-    EXPECT_EQ(SetDefaultApplication("[Default Applications]\na/b = y.desktop;\na/bc=z;\n[Z]\na/b=q;\n",
-                                    "a/b", "x.desktop"),
-              "[Default Applications]\na/b=x.desktop;\na/bc=z;\n[Z]\na/b=q;\n");
+    EXPECT_EQ(
+        SetDefaultApplication("[Default Applications]\na/b = y.desktop;\na/bc=z;\n[Z]\na/b=q;\n",
+                              "a/b", "x.desktop"),
+        "[Default Applications]\na/b=x.desktop;\na/bc=z;\n[Z]\na/b=q;\n");
     EXPECT_EQ(SetDefaultApplication("[Default Applications]\nc/d=e;\n[Z]\n", "a/b", "x.desktop"),
               "[Default Applications]\nc/d=e;\na/b=x.desktop;\n[Z]\n");
 }

@@ -30,9 +30,8 @@ TEST_F(OpenDocumentTest, StatusOfTheOpenerDecidesTheResult) {
     struct Case {
         const char* exitStatus;
         OpenResult result;
-    } cases[] = {{"0", OpenResult::kOpened},
-                 {"3", OpenResult::kNoAssociation},
-                 {"4", OpenResult::kFailed}};
+    } cases[] = {
+        {"0", OpenResult::kOpened}, {"3", OpenResult::kNoAssociation}, {"4", OpenResult::kFailed}};
     for (const Case& c : cases) {
         InstallOpener("printf '%s' \"$1\" > '" + seen + "'; exit " + c.exitStatus);
         EXPECT_EQ(OpenDocument(document), c.result) << "exit " << c.exitStatus;

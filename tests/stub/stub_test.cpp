@@ -20,8 +20,8 @@ namespace {
 // Runs a program with QUORVANE_ROOT and TMPDIR below `dir`; returns its exit
 // status.
 int RunProgram(const std::string& program, const TempDir& dir) {
-    const std::string command = "QUORVANE_ROOT='" + dir / "root" + "' TMPDIR='" + dir / "tmp" + "' '" + program +
-                                "' 2>'" + dir / "stderr" + "'";
+    const std::string command = "QUORVANE_ROOT='" + dir / "root" + "' TMPDIR='" + dir / "tmp" +
+                                "' '" + program + "' 2>'" + dir / "stderr" + "'";
     int status = std::system(command.c_str());
     return WEXITSTATUS(status);
 }
@@ -34,12 +34,13 @@ struct Export {
         fs::create_directories(dir / "bin");
         fs::copy_file(QV_STUB_PATH, dir / "bin/Unpacker.exe");
         // The "player" records where it runs and what it found, then exits 7.
-        WriteFile(dir / "bin/QuorvaneToExe.exe",
-                  "#!/bin/sh\n"
-                  "echo \"$0\" > \"$QUORVANE_ROOT/ran\"\n"
-                  "cmp -s \"$QUORVANE_ROOT/Quorvane_Temp/QVP.qve\" \"$QUORVANE_ROOT/../package\" && "
-                  "echo same >> \"$QUORVANE_ROOT/ran\"\n"
-                  "exit 7\n");
+        WriteFile(
+            dir / "bin/QuorvaneToExe.exe",
+            "#!/bin/sh\n"
+            "echo \"$0\" > \"$QUORVANE_ROOT/ran\"\n"
+            "cmp -s \"$QUORVANE_ROOT/Quorvane_Temp/QVP.qve\" \"$QUORVANE_ROOT/../package\" && "
+            "echo same >> \"$QUORVANE_ROOT/ran\"\n"
+            "exit 7\n");
         WriteFile(dir / "package", package);
         WriteFile(dir / "QVP.qve", package);
         AssembleExecutable(dir / "bin", dir.Path(), dir / "show.exe");
@@ -56,7 +57,8 @@ TEST(Stub, WritesThePackageAndThePlayerAndRunsIt) {
     EXPECT_NE(ran.find("/quorvane-"), std::string::npos) << ran;  // a private folder of its own
     EXPECT_NE(ran.find("QuorvaneToExe.exe\nsame\n"), std::string::npos) << ran;
     EXPECT_EQ(ReadFile(e.dir / "root/Quorvane_Temp/QVP.qve"), e.package);
-    EXPECT_EQ(fs::status(e.dir / "root/Quorvane_Temp").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(e.dir / "root/Quorvane_Temp").permissions() & fs::perms::all,
+              fs::perms::owner_all);
     EXPECT_EQ(ReadFile(e.dir / "show.exe"), before);  // the exported file is left as it was
 }
 

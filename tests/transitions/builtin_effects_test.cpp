@@ -48,8 +48,8 @@ TEST(BuiltinEffects, StepZeroShowsThePreviousPictureAndTheEndShowsTheNext) {
             EXPECT_EQ(f.Draw(0), f.previous) << "effect " << effect;
         }
         const gdi::Bitmap& last = f.Draw(1024);
-        bool exact = effect == 1 || effect == 3 || effect == 4 || effect == 5 || effect == 7 || effect == 9 ||
-                     effect == 11 || (effect >= 17 && effect <= 24) || effect >= 27;
+        bool exact = effect == 1 || effect == 3 || effect == 4 || effect == 5 || effect == 7 ||
+                     effect == 9 || effect == 11 || (effect >= 17 && effect <= 24) || effect >= 27;
         if (exact) {
             EXPECT_EQ(last, f.next) << "effect " << effect;
         }
@@ -85,7 +85,9 @@ TEST(BuiltinEffects, WipesWithALineAndTheRoundedRightToLeftEdge) {
     f.Draw(0);
     const gdi::Bitmap& out = f.Draw(512);  // x = 512 * 20 >> 10 = 10
     for (int x = 0; x < 20; ++x) {
-        gdi::Color expected = x < 10 ? f.next.Pixel(x, 2) : x == 10 ? gdi::Color{255, 0, 0} : f.previous.Pixel(x, 2);
+        gdi::Color expected = x < 10    ? f.next.Pixel(x, 2)
+                              : x == 10 ? gdi::Color{255, 0, 0}
+                                        : f.previous.Pixel(x, 2);
         EXPECT_EQ(out.Pixel(x, 2), expected) << x;
     }
     Frames r(7, 10, 2);

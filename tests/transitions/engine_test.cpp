@@ -87,8 +87,8 @@ TEST(Engine, StepsFollowTheClockAndSurviveATickCounterWrap) {
     r.engine.OnTransitionStep = [&](int32_t s) { steps.push_back(s); };
     r.Start(1, 200);
     r.host.Advance(100);
-    EXPECT_TRUE(r.engine.Running);                  // the wrap did not end it
-    EXPECT_EQ(steps.back(), (99 * 1024) / 200);     // step of the previous tick
+    EXPECT_TRUE(r.engine.Running);               // the wrap did not end it
+    EXPECT_EQ(steps.back(), (99 * 1024) / 200);  // step of the previous tick
     r.host.Advance(100);
     EXPECT_TRUE(r.Done());
     // A stalled message loop skips progress instead of stretching the time.
@@ -147,6 +147,7 @@ TEST(Engine, RoutinesOfLaterEffectsGetRoundedPercentsAndAreNotCalledAtStepZero) 
     const struct {
         int32_t step;
         int percent;
-    } cases[] = {{0, 0}, {5, 0}, {6, 1}, {128, 12}, {384, 38}, {512, 50}, {640, 62}, {896, 88}, {1024, 100}};
+    } cases[] = {{0, 0},    {5, 0},    {6, 1},    {128, 12},  {384, 38},
+                 {512, 50}, {640, 62}, {896, 88}, {1024, 100}};
     for (const auto& c : cases) EXPECT_EQ(fx::StepPercent(c.step), c.percent) << c.step;
 }

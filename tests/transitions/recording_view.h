@@ -19,7 +19,7 @@ inline void PrintTo(const Bitmap& b, std::ostream* os) {
 namespace qv::test {
 
 class RecordingView : public fx::TransitionView {
-public:
+  public:
     gdi::Color background{0, 0, 0};
     int lock = 0;
     int repaints = 0;
@@ -40,8 +40,10 @@ inline gdi::Bitmap Pattern(int w, int h, int seed) {
     gdi::Bitmap b(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            b.SetPixel(x, y, gdi::Color{static_cast<uint8_t>(seed * 50 + x * 7), static_cast<uint8_t>(y * 11 + seed),
-                                        static_cast<uint8_t>(x * y + seed * 3)});
+            b.SetPixel(x, y,
+                       gdi::Color{static_cast<uint8_t>(seed * 50 + x * 7),
+                                  static_cast<uint8_t>(y * 11 + seed),
+                                  static_cast<uint8_t>(x * y + seed * 3)});
     return b;
 }
 

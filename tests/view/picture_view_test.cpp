@@ -15,7 +15,8 @@ struct Screen : playback::ViewPresenter {
     void Present(const gdi::Bitmap& b) override { shown.push_back(b); }
 };
 
-std::shared_ptr<const imaging::Picture> SolidPicture(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+std::shared_ptr<const imaging::Picture> SolidPicture(int w, int h, uint8_t r, uint8_t g,
+                                                     uint8_t b) {
     auto p = std::make_shared<imaging::Picture>(w, h);
     p->Fill(b, g, r);
     return p;

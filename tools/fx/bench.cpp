@@ -21,7 +21,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFramesPerTransition = 64;
 constexpr int kRounds = 3;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -57,8 +59,9 @@ double FloorMs(const gdi::Bitmap& source) {
 std::pair<int, int> ParseSize(const std::string& text) {
     size_t x = text.find('x');
     if (x == std::string::npos) throw std::runtime_error("--size takes WxH, not \"" + text + "\"");
-    return {static_cast<int>(ParseNumber(text.substr(0, x), 2, gdi::Bitmap::kMaxSide, "the width")),
-            static_cast<int>(ParseNumber(text.substr(x + 1), 2, gdi::Bitmap::kMaxSide, "the height"))};
+    return {
+        static_cast<int>(ParseNumber(text.substr(0, x), 2, gdi::Bitmap::kMaxSide, "the width")),
+        static_cast<int>(ParseNumber(text.substr(x + 1), 2, gdi::Bitmap::kMaxSide, "the height"))};
 }
 
 }  // namespace
@@ -102,7 +105,8 @@ int FxBench(const FxArgs& args) {
             worstRatio = ratio;
             worst = effect;
         }
-        std::printf("%6d %10.3f %9.1f %7.2f  %s\n", effect, ms, 1000.0 / ms, ratio, fx::EffectName(effect));
+        std::printf("%6d %10.3f %9.1f %7.2f  %s\n", effect, ms, 1000.0 / ms, ratio,
+                    fx::EffectName(effect));
         std::fflush(stdout);
     }
     std::printf("worst: %d (%s), %.2f x the floor\n", worst, fx::EffectName(worst), worstRatio);

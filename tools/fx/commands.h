@@ -23,7 +23,7 @@ struct Options {
     const std::string& Get(const std::string& name) const;  // throws when absent
     std::string GetOr(const std::string& name, const std::string& fallback) const;
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> values_;
 };
 

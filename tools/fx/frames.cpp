@@ -26,9 +26,9 @@ std::vector<int32_t> ParseSteps(const std::string& text) {
     size_t start = 0;
     for (;;) {
         size_t comma = text.find(',', start);
-        steps.push_back(static_cast<int32_t>(
-            ParseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), 0,
-                        1024, "a step")));
+        steps.push_back(static_cast<int32_t>(ParseNumber(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), 0,
+            1024, "a step")));
         if (comma == std::string::npos) return steps;
         start = comma + 1;
     }
@@ -44,16 +44,19 @@ gdi::Color ParseColour(const std::string& hex) {
 
 int FxFrames(const FxArgs& args) {
     Options o(args, {"--effect", "--prev", "--next", "--steps", "--out", "--background", "--seed"});
-    const int effect = static_cast<int>(ParseNumber(o.Get("--effect"), 1, fx::kEffectCount, "--effect"));
+    const int effect =
+        static_cast<int>(ParseNumber(o.Get("--effect"), 1, fx::kEffectCount, "--effect"));
     const std::vector<int32_t> steps = ParseSteps(o.Get("--steps"));
     const gdi::Color background = ParseColour(o.GetOr("--background", "000000"));
-    const auto seed = static_cast<uint32_t>(ParseNumber(o.GetOr("--seed", "1"), 0, UINT32_MAX, "--seed"));
+    const auto seed =
+        static_cast<uint32_t>(ParseNumber(o.GetOr("--seed", "1"), 0, UINT32_MAX, "--seed"));
     gdi::Bitmap previous = ReadPng(o.Get("--prev"));
     gdi::Bitmap next = ReadPng(o.Get("--next"));
     if (previous.Width() != next.Width() || previous.Height() != next.Height())
-        throw std::runtime_error("the two pictures differ in size (" + std::to_string(previous.Width()) + "x" +
-                                 std::to_string(previous.Height()) + " and " + std::to_string(next.Width()) +
-                                 "x" + std::to_string(next.Height()) + ")");
+        throw std::runtime_error(
+            "the two pictures differ in size (" + std::to_string(previous.Width()) + "x" +
+            std::to_string(previous.Height()) + " and " + std::to_string(next.Width()) + "x" +
+            std::to_string(next.Height()) + ")");
     if (previous.Width() < 2 && previous.Height() < 2)
         throw std::runtime_error("the pictures must be at least 2 pixels wide or high");
     const std::string out = o.Get("--out");
@@ -63,7 +66,8 @@ int FxFrames(const FxArgs& args) {
     OffscreenView view(background);
     RandomGenerator random;
     fx::TTransitionEffects engine(view, host, random);
-    engine.SetFrameSize(static_cast<uint32_t>(previous.Width()), static_cast<uint32_t>(previous.Height()));
+    engine.SetFrameSize(static_cast<uint32_t>(previous.Width()),
+                        static_cast<uint32_t>(previous.Height()));
     engine.PreviousPicture = previous;
     engine.NextPicture = next;
     engine.Effect = static_cast<fx::TTransitionType>(effect);

@@ -8,7 +8,7 @@
 namespace qv::tool {
 
 class OffscreenView : public fx::TransitionView {
-public:
+  public:
     explicit OffscreenView(gdi::Color background) : background_(background) {}
     gdi::Color BackgroundColor() const override { return background_; }
     void LockUpdate() override { ++lock_; }
@@ -19,7 +19,7 @@ public:
     void PaintFrame(const gdi::Bitmap&) override {}
     int Lock() const { return lock_; }
 
-private:
+  private:
     gdi::Color background_;
     int lock_ = 0;
     int repaints_ = 0;

@@ -19,7 +19,8 @@ Options::Options(const FxArgs& args, const std::vector<std::string>& known) {
 }
 
 bool Options::Has(const std::string& name) const {
-    return std::any_of(values_.begin(), values_.end(), [&](const auto& v) { return v.first == name; });
+    return std::any_of(values_.begin(), values_.end(),
+                       [&](const auto& v) { return v.first == name; });
 }
 
 const std::string& Options::Get(const std::string& name) const {
@@ -37,8 +38,8 @@ long ParseNumber(const std::string& text, long min, long max, const std::string&
     errno = 0;
     long v = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || errno != 0 || v < min || v > max)
-        throw std::runtime_error(what + " must be a whole number from " + std::to_string(min) + " to " +
-                                 std::to_string(max) + ", not \"" + text + "\"");
+        throw std::runtime_error(what + " must be a whole number from " + std::to_string(min) +
+                                 " to " + std::to_string(max) + ", not \"" + text + "\"");
     return v;
 }
 
@@ -47,13 +48,16 @@ std::vector<int> ParseEffectList(const std::string& text) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
-        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         size_t dash = item.find('-');
         if (dash == std::string::npos) {
-            numbers.push_back(static_cast<int>(ParseNumber(item, 1, fx::kEffectCount, "an effect number")));
+            numbers.push_back(
+                static_cast<int>(ParseNumber(item, 1, fx::kEffectCount, "an effect number")));
         } else {
             long from = ParseNumber(item.substr(0, dash), 1, fx::kEffectCount, "an effect number");
-            long to = ParseNumber(item.substr(dash + 1), from, fx::kEffectCount, "the end of a range");
+            long to =
+                ParseNumber(item.substr(dash + 1), from, fx::kEffectCount, "the end of a range");
             for (long n = from; n <= to; ++n) numbers.push_back(static_cast<int>(n));
         }
         if (comma == std::string::npos) break;

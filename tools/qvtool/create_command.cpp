@@ -22,8 +22,8 @@ int Number(const std::string& option, const std::string& text, int min, int max)
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || v < min || v > max)
-        throw std::runtime_error(option + " takes a whole number from " + std::to_string(min) + " to " +
-                                 std::to_string(max) + ", not \"" + text + "\"");
+        throw std::runtime_error(option + " takes a whole number from " + std::to_string(min) +
+                                 " to " + std::to_string(max) + ", not \"" + text + "\"");
     return static_cast<int>(v);
 }
 
@@ -40,7 +40,8 @@ std::vector<std::string> EffectLines(const std::string& list) {
     size_t start = 0;
     for (;;) {
         const size_t comma = list.find(',', start);
-        const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string item =
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         lines.push_back(fx::EffectListLine(Number("--effects", item, 1, fx::kEffectCount)));
         if (comma == std::string::npos) return lines;
         start = comma + 1;
@@ -61,22 +62,32 @@ void Create(const Args& args) {
             if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
             return args[++i];
         };
-        if (a == "--view") content.preferences.viewTime = Number(a, value(), kMinViewTime, kMaxViewTime);
-        else if (a == "--duration") content.preferences.duration = Number(a, value(), kMinDuration, kMaxDuration);
-        else if (a == "--volume") content.preferences.volume = Number(a, value(), kMinVolume, kMaxVolume);
-        else if (a == "--background") content.preferences.background = Colour(value());
-        else if (a == "--random") content.preferences.randomEffect = true;
-        else if (a == "--replay") content.preferences.replay = true;
-        else if (a == "--effects") content.effectLines = EffectLines(value());
+        if (a == "--view")
+            content.preferences.viewTime = Number(a, value(), kMinViewTime, kMaxViewTime);
+        else if (a == "--duration")
+            content.preferences.duration = Number(a, value(), kMinDuration, kMaxDuration);
+        else if (a == "--volume")
+            content.preferences.volume = Number(a, value(), kMinVolume, kMaxVolume);
+        else if (a == "--background")
+            content.preferences.background = Colour(value());
+        else if (a == "--random")
+            content.preferences.randomEffect = true;
+        else if (a == "--replay")
+            content.preferences.replay = true;
+        else if (a == "--effects")
+            content.effectLines = EffectLines(value());
         else if (a == "--songs") {
             content.songs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
             break;
-        } else if (a.rfind("--", 0) == 0) throw std::runtime_error("unknown option \"" + a + "\"");
-        else pictures.push_back(a);
+        } else if (a.rfind("--", 0) == 0)
+            throw std::runtime_error("unknown option \"" + a + "\"");
+        else
+            pictures.push_back(a);
     }
     if (pictures.empty()) throw std::runtime_error("a slideshow needs at least one picture");
     for (const std::string& song : content.songs)
-        if (!audio::ProbeSongLength(song)) throw std::runtime_error("\"" + song + "\" is not a song this program can play");
+        if (!audio::ProbeSongLength(song))
+            throw std::runtime_error("\"" + song + "\" is not a song this program can play");
 
     document::Timeline timeline;
     std::vector<std::string> names;
@@ -87,7 +98,8 @@ void Create(const Args& args) {
     content.writePicture = document::TimelinePictureWriter(timeline);
 
     TemporaryWorkFolder work;
-    WriteFileSafely(out, [&](const std::string& partial) { WritePackage(content, work.Path(), partial); });
+    WriteFileSafely(
+        out, [&](const std::string& partial) { WritePackage(content, work.Path(), partial); });
     std::printf("%s: %d picture(s), %zu song(s), %zu effect(s)\n", out.c_str(), timeline.Count(),
                 content.songs.size(), content.effectLines.size());
 }

@@ -66,7 +66,8 @@ void Probe(const Args& args) {
     }
     std::fflush(stdout);
     if (unrecognised > 0)
-        throw std::runtime_error(std::to_string(unrecognised) + " file(s) not recognised as pictures");
+        throw std::runtime_error(std::to_string(unrecognised) +
+                                 " file(s) not recognised as pictures");
 }
 
 }  // namespace qv::tool

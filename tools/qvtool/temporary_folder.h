@@ -12,10 +12,11 @@
 namespace qv::tool {
 
 class TemporaryWorkFolder {
-public:
+  public:
     TemporaryWorkFolder() {
         std::string pattern = WorkRoot() + "qvtool-XXXXXX";
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("Cannot create a temporary folder");
         path_ = pattern + "/";
     }
     ~TemporaryWorkFolder() { DeleteFolderTree(path_, {}); }
@@ -23,7 +24,7 @@ public:
     TemporaryWorkFolder& operator=(const TemporaryWorkFolder&) = delete;
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

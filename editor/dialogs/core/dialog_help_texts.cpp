@@ -13,9 +13,9 @@ HelpText TitleAndLines(std::string title, std::initializer_list<std::string> lin
 }  // namespace
 
 const HelpText& TextFormOpeningHelp() {
-    static const HelpText text = TitleAndLines(
-        "Окно \"Добавить текст к изображению\".",
-        {"Используйте соответствующие опции для выбора атрибутов текста."});
+    static const HelpText text =
+        TitleAndLines("Окно \"Добавить текст к изображению\".",
+                      {"Используйте соответствующие опции для выбора атрибутов текста."});
     return text;
 }
 

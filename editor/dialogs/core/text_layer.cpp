@@ -36,7 +36,9 @@ std::vector<uint16_t> Shadow(const CoverageMask& glyphs) {
     return values;
 }
 
-uint8_t Div255(unsigned value) { return static_cast<uint8_t>((value + 127) / 255); }
+uint8_t Div255(unsigned value) {
+    return static_cast<uint8_t>((value + 127) / 255);
+}
 
 }  // namespace
 
@@ -50,7 +52,7 @@ TextLayer ComposeTextLayer(const CoverageMask& glyphs, Rgb colour, int transpare
     const unsigned opacity = static_cast<unsigned>(std::clamp(transparency, 0, 255));
     const std::vector<uint16_t> shadow = softShadow ? Shadow(glyphs) : std::vector<uint16_t>();
     for (size_t i = 0; i < pixels; ++i) {
-        const unsigned text = Div255(glyphs.alpha[i] * opacity);           // 0..255
+        const unsigned text = Div255(glyphs.alpha[i] * opacity);  // 0..255
         const unsigned under = softShadow ? Div255(shadow[i] * opacity) : 0;
         // Text over a black shadow: alpha = t + s (1 - t); the colour is the
         // text's share of it (black adds nothing).

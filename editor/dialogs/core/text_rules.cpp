@@ -12,7 +12,9 @@ int64_t NearestEven(long double value) {
 
 namespace {
 
-long double Fraction(int percent) { return static_cast<long double>(percent) / 100.0L; }
+long double Fraction(int percent) {
+    return static_cast<long double>(percent) / 100.0L;
+}
 
 int ToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, 0, INT32_MAX));
@@ -46,14 +48,10 @@ struct StyleItem {
 };
 
 constexpr StyleItem kStyleItems[] = {
-    {"Normal", {false, false, false}},
-    {"Normal, Underline", {false, false, true}},
-    {"Bold", {true, false, false}},
-    {"Bold, Underline", {true, false, true}},
-    {"Italic", {false, true, false}},
-    {"Italic, Underline", {false, true, true}},
-    {"Bold, Italic", {true, true, false}},
-    {"Bold,Italic,Underline", {true, true, true}},
+    {"Normal", {false, false, false}},     {"Normal, Underline", {false, false, true}},
+    {"Bold", {true, false, false}},        {"Bold, Underline", {true, false, true}},
+    {"Italic", {false, true, false}},      {"Italic, Underline", {false, true, true}},
+    {"Bold, Italic", {true, true, false}}, {"Bold,Italic,Underline", {true, true, true}},
 };
 
 }  // namespace
