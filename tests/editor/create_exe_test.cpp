@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 using test::FormFixture;
 using test::TempRoot;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 uint32_t LittleEndian32(const std::string& bytes, size_t at) {
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes.at(at + i));
@@ -59,7 +54,7 @@ TEST_F(CreateExe, LaysOutStubPackageAndPlayerWithTheirSizes) {
         ASSERT_EQ(f.host.messages, std::vector<std::string>{"  File " + out + " created"});
         EXPECT_EQ(f.dialogs.asked.back().initialName, "My Slideshow");
         EXPECT_EQ(f.dialogs.asked.back().defaultSuffix, "exe");
-        const std::string bytes = ReadAll(out);
+        const std::string bytes = test::ReadAll(out);
         ASSERT_GT(bytes.size(), stub + 8 + 777);
         EXPECT_EQ(bytes.substr(0, stub), std::string(stub, 'U'));
         const uint32_t p = LittleEndian32(bytes, stub);
@@ -86,7 +81,7 @@ TEST_F(CreateExe, MissingPiecesAreNamed) {
     f.host.messages.clear();
     Export(out);
     EXPECT_EQ(f.host.messages, std::vector<std::string>{"QuorvaneToExe.exe"});
-    const std::string bytes = ReadAll(out);
+    const std::string bytes = test::ReadAll(out);
     EXPECT_EQ(bytes.size(), 100 + 4 + LittleEndian32(bytes, 100)) << "stub, size and package only";
 
     f.host.messages.clear();

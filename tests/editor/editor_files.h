@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/imaging/jpeg_writer.h"
@@ -44,6 +45,12 @@ inline imaging::Picture PatternPicture(int width, int height, uint8_t seed = 0) 
 
 inline void WritePicture(const std::string& path, int width, int height, uint8_t seed = 0) {
     imaging::WriteJpeg(PatternPicture(width, height, seed), imaging::EncoderParams{}, path);
+}
+
+// The whole content of a file.
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // `seconds` of silence as a 16-bit mono PCM wave file.

@@ -29,11 +29,6 @@ namespace fs = std::filesystem;
 using test::FormFixture;
 using test::TempRoot;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A temporary file of a save left beside its target.
 bool PartialFileIn(const std::string& folder) {
     for (const auto& e : fs::directory_iterator(folder))
@@ -182,14 +177,14 @@ TEST_F(ProjectCommands, AFailedSaveLeavesTheFormerFileWhole) {
     AddPictures({Picture("a.jpg", 8, 8)});
     const std::string file = root / "show.qv2";
     Save(file);
-    const std::string before = ReadAll(file);
+    const std::string before = test::ReadAll(file);
     ASSERT_FALSE(before.empty());
     // A song that vanished makes packing fail half-way.
     AddSongs({Song("gone.wav")});
     fs::remove(root / "in/gone.wav");
     Save(file);
     ASSERT_EQ(f.host.messages.size(), 1u);
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(test::ReadAll(file), before);
     EXPECT_FALSE(PartialFileIn(root.path));
     EXPECT_TRUE(form.ProgressBar2->isHidden());
     EXPECT_EQ(form.Panel5->text(), "");

@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "editor/picture_view_widget.h"
+#include "tests/editor/editor_files.h"
 #include "tests/editor/form_fixture.h"
 
 namespace qv::editor {
@@ -230,34 +231,13 @@ TEST(SlideshowFormTest, ClosingStopsThePreviewsAndDeletesTheWorkFolder) {
     std::filesystem::remove_all(root);
 }
 
-// One second of silence as a 16-bit mono PCM wave file.
-void WriteSilentWave(const std::string& path) {
-    const uint32_t rate = 8000, bytes = rate * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out << "RIFF";
-    u32(36 + bytes);
-    out << "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out << "data";
-    u32(bytes);
-    out << std::string(bytes, '\0');
-}
-
 TEST(SlideshowFormTest, ClosingWhileMusicPlaysStopsItBeforeDeletingTheSongs) {
     char root[] = "/tmp/qveditorXXXXXX";
     ASSERT_NE(::mkdtemp(root), nullptr);
     ::setenv("QUORVANE_ROOT", root, 1);
     const std::string songs = std::string(root) + "/TempSlideshow/Songs";
     std::filesystem::create_directories(songs);
-    WriteSilentWave(songs + "/quiet.wav");
+    test::WriteSilentWave(songs + "/quiet.wav");
     {
         FormFixture f;
         f.Show();
