@@ -91,6 +91,9 @@ void DecodeJpeg2000(const Source& src, Pictures& out) {
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     if (!opj_setup_decoder(codec.get(), &parameters)) throw DecodeError("JPEG 2000: setup failed");
+    // A stream that ends early is a damaged file, not a picture with a
+    // blurred or missing end.
+    opj_decoder_set_strict_mode(codec.get(), OPJ_TRUE);
 
     std::unique_ptr<opj_stream_t, StreamCloser> stream(opj_stream_create(64 * 1024, OPJ_TRUE));
     opj_stream_set_user_data(stream.get(), &memory, nullptr);

@@ -268,6 +268,17 @@ TEST(Formats, DamagedFilesGiveThePlaceholder) {
         ASSERT_FALSE(pictures.empty());
         EXPECT_TRUE(pictures.back().placeholder);
     }
+    // A JPEG 2000 stream missing only its last bytes is damaged too.
+    for (const char* file : {"end.jp2", "end.j2k"}) {
+        SCOPED_TRACE(file);
+        const std::string path = test::TempPath(file);
+        test::Convert("-size 64x64 plasma:fractal " + path);
+        auto bytes = test::ReadBytes(path);
+        bytes.resize(bytes.size() - 20);
+        const auto pictures = LoadPicturesFromMemory(bytes.data(), bytes.size(), file);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_TRUE(pictures[0].placeholder);
+    }
     // A PNM header claiming 40000 x 40000: beyond the side limit.
     const std::string big = "P6\n40000 40000\n255\n";
     auto pictures = LoadPicturesFromMemory(reinterpret_cast<const std::uint8_t*>(big.data()),
