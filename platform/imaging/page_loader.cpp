@@ -17,7 +17,7 @@ std::vector<PageInfo> InfoOf(const std::vector<LoadedPicture>& pages) {
     std::vector<PageInfo> info;
     info.reserve(pages.size());
     for (const LoadedPicture& p : pages)
-        info.push_back({p.picture.Width(), p.picture.Height(), p.format, p.placeholder});
+        info.push_back({p.picture.Width(), p.picture.Height(), p.format, p.placeholder, 1});
     return info;
 }
 

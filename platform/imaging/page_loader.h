@@ -22,6 +22,9 @@ struct PageInfo {
     int height = 0;
     std::string format;
     bool placeholder = false;
+    // The Exif orientation the file asks for (1 to 8, 1 when none); width and
+    // height above are already those of the turned picture.
+    int orientation = 1;
 };
 
 // The pages of a file, in order, without keeping their pixels.
