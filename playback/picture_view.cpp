@@ -25,6 +25,7 @@ void PictureView::SetClientSize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
+    capturePending_ = repaintDeferred_ = false;
     if (EffectRunning())
         engine_->EndTransition();
     else
@@ -33,11 +34,15 @@ void PictureView::SetClientSize(int width, int height) {
 
 void PictureView::SetBackground(gdi::Color colour) {
     background_ = colour;
+    capturePending_ = repaintDeferred_ = false;
     Refresh();
 }
 
 void PictureView::SetPicture(std::shared_ptr<const imaging::Picture> picture) {
-    if (!picture && EffectRunning()) engine_->EndTransition();
+    if (!picture) {
+        capturePending_ = repaintDeferred_ = false;
+        if (EffectRunning()) engine_->EndTransition();
+    }
     picture_ = std::move(picture);
 }
 
@@ -69,6 +74,10 @@ void PictureView::RenderAppearance(gdi::Bitmap& into) {
 
 void PictureView::Refresh() {
     if (lock_ > 0) return;
+    if (capturePending_) {
+        repaintDeferred_ = true;
+        return;
+    }
     Repaint();
 }
 
@@ -87,16 +96,22 @@ void PictureView::CapturePrevious() {
     fx::TTransitionEffects& engine = EnsureEngine();
     engine.SetFrameSize(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_));
     RenderAppearance(engine.PreviousPicture);
+    capturePending_ = true;
 }
 
 void PictureView::RunEffect(int effect, int durationMs) {
-    if (width_ == 0 || height_ == 0) return;
-    fx::TTransitionEffects& engine = EnsureEngine();
-    if (effect < 0 || effect > fx::kEffectCount) effect = fx::ttNone;
-    engine.Effect = static_cast<fx::TTransitionType>(effect);
-    engine.Duration = durationMs <= 0 ? 1u : static_cast<uint32_t>(durationMs);
-    RenderAppearance(engine.NextPicture);
-    engine.BeginTransition(true);
+    const bool deferred = repaintDeferred_;
+    capturePending_ = repaintDeferred_ = false;
+    if (width_ > 0 && height_ > 0) {
+        fx::TTransitionEffects& engine = EnsureEngine();
+        if (effect < 0 || effect > fx::kEffectCount) effect = fx::ttNone;
+        engine.Effect = static_cast<fx::TTransitionType>(effect);
+        engine.Duration = durationMs <= 0 ? 1u : static_cast<uint32_t>(durationMs);
+        RenderAppearance(engine.NextPicture);
+        engine.BeginTransition(true);
+    }
+    // No transition started: the repaint that waited shows the new picture.
+    if (deferred && !EffectRunning()) Refresh();
 }
 
 }  // namespace qv::playback

@@ -55,7 +55,12 @@ class PictureView final : public fx::TransitionView {
     const std::shared_ptr<const imaging::Picture>& Picture() const { return picture_; }
 
     // Renders and presents the current appearance unless the update lock
-    // is raised (then the engine alone paints the view).
+    // is raised (then the engine alone paints the view). Between
+    // CapturePrevious and RunEffect the repaint waits for RunEffect, as a
+    // window system's invalidate would: a transition that starts paints its
+    // first step instead, so the new picture never reaches the screen before
+    // the transition that brings it in; without a transition RunEffect
+    // paints the new picture at once.
     void Refresh();
     // The current appearance (background and fitted picture) at client size.
     void RenderAppearance(gdi::Bitmap& into);
@@ -90,6 +95,8 @@ class PictureView final : public fx::TransitionView {
     gdi::Color background_{0, 0, 0};
     std::shared_ptr<const imaging::Picture> picture_;
     int lock_ = 0;
+    bool capturePending_ = false;  // CapturePrevious came, RunEffect not yet
+    bool repaintDeferred_ = false;  // a Refresh waits for RunEffect
     gdi::Bitmap appearance_;
     // The picture resampled to its place, kept while picture and size stay.
     gdi::Bitmap fitted_;

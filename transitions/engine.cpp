@@ -26,8 +26,7 @@ int StepPercent(int32_t step) {
 
 TTransitionEffects::TTransitionEffects(TransitionView& owner, host::Host& host,
                                        RandomGenerator& random)
-    : Owner(&owner), Timer(host.CreateTimer()), host_(host), random_(random) {
-    Timer->SetInterval(1);
+    : Owner(&owner), Timer(host.CreateFrameTimer()), host_(host), random_(random) {
     Timer->SetEnabled(false);
     Timer->OnTimer = [this] { Tick(); };
 }
@@ -52,6 +51,7 @@ void TTransitionEffects::BeginTransition(bool updateOnStop) {
     Running = true;
     Step = 0;
     Placed = 0;
+    drawnStep_ = -1;
     centre_ = gdi::Rect{};
     // All three pictures must have the frame size: a transition without a
     // matching capture of the previous appearance does not run.
@@ -87,9 +87,14 @@ void TTransitionEffects::EndTransition() {
 void TTransitionEffects::Tick() {
     if (!Running) return;
     if (OnTransitionStep) OnTransitionStep(Step);
-    Dispatch();
-    Owner->PaintFrame(Frame);
-    if (OnTransitionPaint) OnTransitionPaint(Frame, Step);
+    // A tick whose step is the one already on screen would draw the same
+    // picture again: it is left out.
+    if (Step != drawnStep_) {
+        Dispatch();
+        Owner->PaintFrame(Frame);
+        if (OnTransitionPaint) OnTransitionPaint(Frame, Step);
+        drawnStep_ = Step;
+    }
     const uint32_t elapsed = host_.TickCount() - StartTick;  // wraps correctly
     if (elapsed >= Duration) {
         if (UpdateOnStop) {

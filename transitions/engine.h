@@ -1,7 +1,9 @@
 #pragma once
 // The transition engine of one picture view: it animates, over Duration
 // milliseconds, from the view's previous appearance to its new one with one
-// of the registry's effects, one frame per timer tick.
+// of the registry's effects, one frame per tick of the host's frame timer
+// (a tick per display refresh); a tick whose step is already on screen draws
+// nothing.
 //
 // Progress is fixed point: Step runs from 0 to 1024 and follows the wall
 // clock, so a slow frame skips progress instead of stretching the
@@ -86,6 +88,7 @@ class TTransitionEffects {
     RandomGenerator& random_;
     gdi::Canvas canvas_{Frame};
     gdi::Rect centre_{};  // see BuiltinFrame::centre
+    int32_t drawnStep_ = -1;  // the step on screen (-1: none yet)
 };
 
 // Progress percent of a step: Round(step / 1024 * 100), halves to even.

@@ -18,6 +18,7 @@ class FakeHost : public Host {
     uint32_t TickCount() override { return now_; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ProcessMessages() override { ++processCalls; }
+    uint32_t FrameIntervalMs() override { return frameIntervalMs; }
 
     // Moves the clock forward by ms milliseconds, one millisecond at a time,
     // firing every enabled timer whenever its interval has passed.
@@ -30,6 +31,9 @@ class FakeHost : public Host {
 
     std::vector<std::string> messages;
     int processCalls = 0;
+    // The refresh interval of the pretended display: 1 ms by default, so a
+    // transition is sampled at every millisecond of its clock.
+    uint32_t frameIntervalMs = 1;
 
   private:
     class FakeTimer;

@@ -31,6 +31,17 @@ class Host {
     virtual ~Host() = default;
     // A new, disabled timer with an interval of 1000 ms.
     virtual std::unique_ptr<Timer> CreateTimer() = 0;
+    // A new, disabled timer for animation: while enabled it fires once per
+    // refresh of the display (never a busy loop), so each frame drawn can
+    // reach the screen. Its interval is FrameIntervalMs(); a host whose
+    // screen paces the drawing itself may deliver a tick later, never sooner.
+    virtual std::unique_ptr<Timer> CreateFrameTimer() {
+        std::unique_ptr<Timer> timer = CreateTimer();
+        timer->SetInterval(FrameIntervalMs());
+        return timer;
+    }
+    // The display's refresh interval in whole milliseconds (at least 1).
+    virtual uint32_t FrameIntervalMs() { return 16; }
     // Milliseconds since some start; wraps around at 2^32.
     virtual uint32_t TickCount() = 0;
     // A plain message box with an OK button; returns when it is closed.

@@ -225,3 +225,64 @@ TEST(SlideshowRun, ThePlayerStartsMusicFirstAndClosesAtTheEnd) {
     EXPECT_FALSE(r.songs.down);
     EXPECT_EQ(r.window.closes, 1);
 }
+
+namespace {
+
+// Keeps every presented frame and the frame count at which each slide's
+// picture was put in.
+struct FrameRecorder : ViewPresenter {
+    std::vector<std::vector<uint8_t>> frames;
+    void Present(const gdi::Bitmap& b) override {
+        frames.emplace_back(b.Data(), b.Data() + b.SizeBytes());
+    }
+};
+
+struct RecordingWindow : Window {
+    const FrameRecorder* screen = nullptr;
+    mutable std::vector<size_t> putIn;  // frames presented before each slide came
+    std::shared_ptr<const imaging::Picture> PictureAt(int i) const override {
+        putIn.push_back(screen->frames.size());
+        return Window::PictureAt(i);
+    }
+};
+
+}  // namespace
+
+TEST(SlideshowRun, TheNextPictureNeverShowsBeforeItsTransitionBegins) {
+    host::FakeHost host;
+    host.frameIntervalMs = 16;  // a tick per display refresh
+    FrameRecorder screen;
+    PictureView view{host, screen, imaging::Filter::kNearest};
+    view.SetClientSize(16, 16);
+    RecordingWindow window;
+    window.screen = &screen;
+    window.AddPictures(5);
+    window.effects = {"1. Cross Fade", "5. Wipe Left to Right", "61. Unroll from Left",
+                      "115. Expanding Circles", "186. Page Flip"};
+    SlideshowRun run(window, view, nullptr, host);
+
+    // The plain appearance of each slide, and the empty view before the first.
+    FrameRecorder plainScreen;
+    PictureView plain{host, plainScreen, imaging::Filter::kNearest};
+    plain.SetClientSize(16, 16);
+    std::vector<std::vector<uint8_t>> appearance{{}};
+    plain.Refresh();
+    appearance[0] = plainScreen.frames.back();
+    for (const auto& p : window.pictures) {
+        plain.SetPicture(p);
+        plain.Refresh();
+        appearance.push_back(plainScreen.frames.back());
+    }
+
+    run.StartRun();
+    host.RunUntil([&] { return !run.Running(); }, 100000);
+    ASSERT_EQ(window.putIn.size(), 5u);
+    for (size_t k = 0; k < window.putIn.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_LT(window.putIn[k], screen.frames.size());
+        const std::vector<uint8_t>& first = screen.frames[window.putIn[k]];
+        // The transition's first step is the previous appearance.
+        EXPECT_EQ(first, appearance[k]);
+        EXPECT_NE(first, appearance[k + 1]);
+    }
+}

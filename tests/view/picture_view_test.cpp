@@ -116,3 +116,78 @@ TEST(PictureView, NoTransitionWithoutAreaOrEffectAndResizeOrClearingEndsOne) {
     none.view.RunEffect(1, 1000);
     EXPECT_EQ(none.view.Engine(), nullptr);
 }
+
+TEST(PictureView, ARefreshBetweenCaptureAndRunEffectWaitsForRunEffect) {
+    const struct {
+        int effect;
+        bool transition;
+    } cases[] = {{1, true}, {120, true}, {0, false}, {250, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effect);
+        Rig r;
+        r.view.SetPicture(SolidPicture(8, 6, 10, 10, 10));
+        r.view.Refresh();
+        r.view.CapturePrevious();
+        r.view.SetPicture(SolidPicture(8, 6, 200, 200, 200));
+        const size_t before = r.screen.shown.size();
+        r.view.Refresh();
+        EXPECT_EQ(r.screen.shown.size(), before);  // nothing reaches the screen yet
+        r.view.RunEffect(c.effect, 100);
+        EXPECT_EQ(r.view.EffectRunning(), c.transition);
+        if (c.transition) {
+            // The first frame shown is the transition's first step.
+            EXPECT_EQ(r.screen.shown.size(), before);
+            r.host.Advance(1);
+            ASSERT_EQ(r.screen.shown.size(), before + 1);
+            EXPECT_EQ(r.screen.shown.back().Pixel(4, 3), (gdi::Color{10, 10, 10}));
+        } else {
+            // Without a transition the new picture shows at once.
+            ASSERT_EQ(r.screen.shown.size(), before + 1);
+            EXPECT_EQ(r.screen.shown.back().Pixel(4, 3), (gdi::Color{200, 200, 200}));
+        }
+    }
+
+    // A view without area has nothing to wait for.
+    Rig none;
+    none.view.SetClientSize(0, 6);
+    none.view.CapturePrevious();
+    const size_t before = none.screen.shown.size();
+    none.view.Refresh();
+    EXPECT_EQ(none.screen.shown.size(), before + 1);
+}
+
+TEST(PictureView, TransitionFramesComeAtTheDisplayRateAndOnlyWhenTheStepChanges) {
+    Rig r;
+    r.host.frameIntervalMs = 16;
+    r.view.CapturePrevious();
+    r.view.SetPicture(SolidPicture(8, 6, 200, 200, 200));
+    r.view.RunEffect(1, 1000);
+    std::vector<uint32_t> ticks;
+    std::vector<int32_t> steps;
+    r.view.Engine()->OnTransitionPaint = [&](const gdi::Bitmap&, int32_t step) {
+        ticks.push_back(r.host.TickCount());
+        steps.push_back(step);
+    };
+    r.host.RunUntil([&] { return !r.view.EffectRunning(); }, 2000);
+    // 1000 ms at a 16 ms refresh: 63 steps drawn, the last frame being the
+    // exact next picture.
+    ASSERT_GE(ticks.size(), 60u);
+    EXPECT_LE(ticks.size(), 66u);
+    for (size_t i = 1; i + 1 < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 16u);
+    EXPECT_EQ(steps.front(), 0);
+    EXPECT_EQ(steps.back(), 1024);
+
+    // A slow transition ticks more often than its step moves: a repeated
+    // step is not drawn again.
+    Rig slow;
+    slow.view.CapturePrevious();
+    slow.view.SetPicture(SolidPicture(8, 6, 200, 200, 200));
+    slow.view.RunEffect(1, 4000);
+    std::vector<int32_t> drawn;
+    slow.view.Engine()->OnTransitionPaint = [&](const gdi::Bitmap&, int32_t step) {
+        drawn.push_back(step);
+    };
+    slow.host.Advance(400);
+    EXPECT_LE(drawn.size(), 110u);
+    for (size_t i = 1; i < drawn.size(); ++i) EXPECT_GT(drawn[i], drawn[i - 1]);
+}

@@ -1,0 +1,104 @@
+// A six-slide show of 1920 x 1080 pictures (1 s transitions, 1 s views,
+// mixed effects) through the player's window, host and event loop, with
+// every frame's presentation time logged. Run it on a screen (xvfb-run -s
+// "-screen 0 1920x1080x24" bench_player_show); it prints the frame gaps
+// during transitions, the first transition's largest gap, flashes and the
+// CPU time per second. Prints figures; checks nothing.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/run/frame_stats.h"
+#include "player/sdl_host.h"
+#include "player/sdl_window.h"
+#include "playback/slideshow_run.h"
+
+using namespace qv;
+
+namespace {
+
+// The player's window as the run sees it, with the show held in memory.
+struct Show : playback::RunWindow {
+    player::SdlWindow& window;
+    std::vector<std::shared_ptr<const imaging::Picture>> pictures;
+    explicit Show(player::SdlWindow& w) : window(w) {}
+    int PictureCount() const override { return static_cast<int>(pictures.size()); }
+    std::shared_ptr<const imaging::Picture> PictureAt(int i) const override {
+        return pictures.at(i);
+    }
+    int EffectEntryCount() const override { return static_cast<int>(bench::ShowEffects().size()); }
+    std::string EffectEntry(int p) const override { return bench::ShowEffects().at(p); }
+    int ViewTimeSeconds() const override { return 1; }
+    int DurationMs() const override { return 1000; }
+    bool RandomEffectOn() const override { return false; }
+    bool ReplayOn() const override { return false; }
+    void EnterRunState() override { window.EnterRunState(); }
+    void LeaveRunState() override { window.LeaveRunState(); }
+    void CloseWindow() override { window.Close(); }
+};
+
+// Shows each frame on the window, then logs it.
+struct LoggingScreen : playback::ViewPresenter {
+    player::SdlWindow& window;
+    bench::FrameClassifier& classifier;
+    bench::ShowLog& log;
+    playback::PictureView* view = nullptr;
+    LoggingScreen(player::SdlWindow& w, bench::FrameClassifier& c, bench::ShowLog& l)
+        : window(w), classifier(c), log(l) {}
+    void Present(const gdi::Bitmap& bitmap) override {
+        if (view) log.Phase(view->EffectRunning());
+        window.Present(bitmap);
+        if (!bitmap.IsEmpty())
+            log.Frame(classifier.Classify(bitmap.Data(), bitmap.Width(), bitmap.Height(),
+                                          bitmap.Stride()));
+    }
+};
+
+}  // namespace
+
+int main() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    {
+        player::SdlHost host;
+        player::SdlWindow window;
+        auto pictures = bench::ShowPictures(6, 1920, 1080);
+        bench::FrameClassifier classifier(pictures);
+        bench::ShowLog log;
+        LoggingScreen screen(window, classifier, log);
+        playback::PictureView view(host, screen);
+        screen.view = &view;
+        window.onViewResize = [&](int w, int h) { view.SetClientSize(w, h); };
+        host.onEvent = [&](const SDL_Event& e) {
+            if (e.type == SDL_WINDOWEVENT) window.HandleWindowEvent(e.window);
+        };
+        Show show(window);
+        show.pictures = pictures;
+        playback::SlideshowRun run(show, view, nullptr, host,
+                                   playback::RunOptions{false, true});
+
+        // The banner shows for a moment, as while the player loads.
+        window.Show();
+        window.ReportViewSize();
+        const uint32_t bannerUntil = SDL_GetTicks() + 500;
+        while (SDL_GetTicks() < bannerUntil) host.RunOnce(20);
+
+        if (SDL_Renderer* r = SDL_GetRenderer(window.Handle())) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(r, &info);
+            std::printf("renderer %s%s\n", info.name,
+                        info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : "");
+        }
+        run.StartRun();
+        while (!window.CloseRequested()) {
+            host.RunOnce();
+            log.Phase(view.EffectRunning());
+        }
+        log.Finish();
+        log.Print("player: six slides of 1920x1080, 1 s transitions, 1 s views");
+    }
+    SDL_Quit();
+    return 0;
+}
