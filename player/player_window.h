@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/gdi/bitmap.h"
+
 namespace qv::player {
 
 class PlayerWindow {
@@ -27,6 +29,9 @@ class PlayerWindow {
 
     // Paints the window now.
     virtual void Repaint() = 0;
+    // Gets the presentation of full-screen frames ready while the banner
+    // still shows (the first transition then runs as smoothly as the others).
+    virtual void PrepareRunView(gdi::Color /*background*/) {}
     // Asks the window to close; the closing steps follow once the current
     // handler has returned.
     virtual void Close() = 0;

@@ -25,7 +25,10 @@ bool HeadlessVideo() {
 
 class SdlHost::SdlTimer final : public host::BasicTimer {
   public:
-    explicit SdlTimer(SdlHost& host) : registration_(host.timers_, this) {}
+    // A paced timer keeps its ticks on a fixed grid of its interval (the
+    // display's refreshes): a tick that came late does not push the next
+    // one back.
+    SdlTimer(SdlHost& host, bool paced) : registration_(host.timers_, this), paced_(paced) {}
     void Detach() { registration_.Detach(); }
 
     // A new interval or switching on starts the count from now.
@@ -34,7 +37,8 @@ class SdlHost::SdlTimer final : public host::BasicTimer {
     // Fires when due; the next count starts now (missed ticks are not made up).
     void FireIfDue(uint32_t now) {
         if (!Enabled() || Interval() == 0 || !DueBy(now, due_)) return;
-        due_ = now + Interval();
+        const uint32_t next = due_ + Interval();
+        due_ = paced_ && !DueBy(now, next) ? next : now + Interval();
         if (OnTimer) OnTimer();
     }
     // Milliseconds until due, 0 when overdue; false when off.
@@ -47,6 +51,7 @@ class SdlHost::SdlTimer final : public host::BasicTimer {
   private:
     host::TimerRegistration<SdlTimer> registration_;
     uint32_t due_ = 0;
+    bool paced_;
 };
 
 SdlHost::SdlHost() = default;
@@ -56,7 +61,20 @@ SdlHost::~SdlHost() {
 }
 
 std::unique_ptr<host::Timer> SdlHost::CreateTimer() {
-    return std::make_unique<SdlTimer>(*this);
+    return std::make_unique<SdlTimer>(*this, false);
+}
+
+std::unique_ptr<host::Timer> SdlHost::CreateFrameTimer() {
+    auto timer = std::make_unique<SdlTimer>(*this, true);
+    timer->SetInterval(FrameIntervalMs());
+    return timer;
+}
+
+uint32_t SdlHost::FrameIntervalMs() {
+    const int display = parent ? std::max(SDL_GetWindowDisplayIndex(parent), 0) : 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0) return host::FrameIntervalOfRate(0);
+    return host::FrameIntervalOfRate(mode.refresh_rate);
 }
 
 bool SdlHost::HasDisplay() const {

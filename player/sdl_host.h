@@ -20,7 +20,11 @@ class SdlHost final : public host::Host {
     SdlHost& operator=(const SdlHost&) = delete;
 
     std::unique_ptr<host::Timer> CreateTimer() override;
+    std::unique_ptr<host::Timer> CreateFrameTimer() override;
     uint32_t TickCount() override { return SDL_GetTicks(); }
+    // The refresh interval of the display the window is on (of the first
+    // display before there is a window).
+    uint32_t FrameIntervalMs() override;
     // Waits for OK; without a display writes the text to standard error and
     // returns at once.
     void ShowMessage(const std::string& text) override;

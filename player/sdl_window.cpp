@@ -1,6 +1,8 @@
 #include "player/sdl_window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "player/slideshow_unit.h"
@@ -13,6 +15,33 @@ namespace {
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// The GL_RENDERER string of a GL-based renderer (its context is current
+// right after it was made), or "" for any other renderer.
+std::string GlRendererName(const char* rendererName) {
+    if (std::strncmp(rendererName, "opengl", 6) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The 32-bit format the renderer takes for streaming textures without a
+// conversion of its own: XRGB or ARGB, whichever it lists first.
+uint32_t NativeTextureFormat(const SDL_RendererInfo& info) {
+    for (uint32_t i = 0; i < info.num_texture_formats; ++i) {
+        const uint32_t f = info.texture_formats[i];
+        if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) return f;
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+// A surface whose pixels read as 0xAARRGGBB words (CopyToXrgb's layout).
+bool IsXrgbSurface(const SDL_Surface* surface) {
+    return surface && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                       surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() {
@@ -21,9 +50,29 @@ SdlWindow::SdlWindow() {
                                    kBannerWidth, kBannerHeight,
                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
     if (!window_) SdlFail("Cannot create the player window");
+    // Frames are paced by the display: vsync where the renderer offers it,
+    // the host's frame timer otherwise.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) SdlFail("Cannot draw in the player window");
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    RendererFacts facts;
+    if (const char* forced = std::getenv("QUORVANE_PRESENT")) facts.forced = forced;
+    if (renderer_) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_.get(), &info);
+        facts.created = true;
+        facts.name = info.name ? info.name : "";
+        facts.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        facts.glRenderer = GlRendererName(facts.name.c_str());
+        viewTextureFormat_ = NativeTextureFormat(info);
+    }
+    path_ = ChoosePresentPath(facts);
+    if (path_ == PresentPath::kWindowSurface) {
+        renderer_.reset();
+        // The window system's own buffer, not a GL texture standing in for it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_.get())) SdlFail("Cannot draw in the player window");
+        return;
+    }
     bannerTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STREAMING, kBannerWidth,
                                            kPanelHeight));
@@ -94,6 +143,7 @@ void SdlWindow::LeaveRunState() {
 void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            frameWidth_ = frameHeight_ = 0;  // a new window surface holds no frame yet
             ReportViewSize();
             Repaint();
             break;
@@ -114,29 +164,123 @@ void SdlWindow::DrawBanner() {
     bannerDirty_ = false;
 }
 
+void SdlWindow::EnsureViewTexture(int width, int height) {
+    if (viewTexture_ && viewTextureWidth_ == width && viewTextureHeight_ == height) return;
+    viewTexture_.reset(SDL_CreateTexture(renderer_.get(), viewTextureFormat_,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!viewTexture_) SdlFail("Cannot show the slide");
+    viewTextureWidth_ = width;
+    viewTextureHeight_ = height;
+}
+
+void SdlWindow::FillViewTexture(const gdi::Bitmap& bitmap) {
+    EnsureViewTexture(bitmap.Width(), bitmap.Height());
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(viewTexture_.get(), nullptr, &pixels, &pitch) != 0)
+        SdlFail("Cannot show the slide");
+    CopyToXrgb(bitmap, static_cast<uint8_t*>(pixels), pitch);
+    SDL_UnlockTexture(viewTexture_.get());
+}
+
+void SdlWindow::PrepareRunView(gdi::Color background) {
+    if (path_ != PresentPath::kRenderer) return;
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &display) !=
+            0 ||
+        display.w <= 0 || display.h <= 0)
+        return;
+    gdi::Bitmap frame(display.w, display.h);
+    frame.Fill(background);
+    FillViewTexture(frame);
+    Compose();
+}
+
 void SdlWindow::Present(const gdi::Bitmap& bitmap) {
     if (bitmap.IsEmpty()) {
         Compose();
         return;
     }
-    if (!viewTexture_ || viewTextureWidth_ != bitmap.Width() ||
-        viewTextureHeight_ != bitmap.Height()) {
-        viewTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_BGR24,
-                                             SDL_TEXTUREACCESS_STREAMING, bitmap.Width(),
-                                             bitmap.Height()));
-        if (!viewTexture_) SdlFail("Cannot show the slide");
-        viewTextureWidth_ = bitmap.Width();
-        viewTextureHeight_ = bitmap.Height();
+    if (path_ == PresentPath::kRenderer) {
+        FillViewTexture(bitmap);
+        Compose();
+        return;
     }
-    SDL_UpdateTexture(viewTexture_.get(), nullptr, bitmap.Data(), bitmap.Stride());
-    Compose();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) SdlFail("Cannot show the slide");
+    const int top = panelVisible_ ? kPanelHeight : 0;
+    frameWidth_ = std::min(bitmap.Width(), surface->w);
+    frameHeight_ = std::clamp(surface->h - top, 0, bitmap.Height());
+    if (frameWidth_ > 0 && frameHeight_ > 0) {
+        // The frame's visible part, converted straight into the window's
+        // pixels where they are 32-bit XRGB (as good as always), through a
+        // blit otherwise.
+        gdi::Bitmap visible;
+        const gdi::Bitmap* source = &bitmap;
+        if (frameWidth_ != bitmap.Width() || frameHeight_ != bitmap.Height()) {
+            visible.Resize(frameWidth_, frameHeight_);
+            for (int y = 0; y < frameHeight_; ++y)
+                std::memcpy(visible.Row(y), bitmap.Row(y), 3 * static_cast<size_t>(frameWidth_));
+            source = &visible;
+        }
+        if (IsXrgbSurface(surface)) {
+            if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+            CopyToXrgb(*source, static_cast<uint8_t*>(surface->pixels) + top * surface->pitch,
+                       surface->pitch);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        } else {
+            std::vector<uint32_t> pixels(static_cast<size_t>(frameWidth_) * frameHeight_);
+            CopyToXrgb(*source, reinterpret_cast<uint8_t*>(pixels.data()), frameWidth_ * 4);
+            std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> wrapped(
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), frameWidth_, frameHeight_, 32,
+                                                   frameWidth_ * 4, SDL_PIXELFORMAT_RGB888),
+                &SDL_FreeSurface);
+            SDL_Rect place{0, top, frameWidth_, frameHeight_};
+            if (wrapped) SDL_BlitSurface(wrapped.get(), nullptr, surface, &place);
+        }
+    }
+    ComposeSurface();
 }
 
 void SdlWindow::Repaint() {
     Compose();
 }
 
+void SdlWindow::ComposeSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) return;
+    const int top = panelVisible_ ? kPanelHeight : 0;
+    // White where neither the banner nor the last frame reaches.
+    const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
+    const int frameBottom = top + frameHeight_;
+    const SDL_Rect right{frameWidth_, top, surface->w - frameWidth_, frameHeight_};
+    const SDL_Rect below{0, frameBottom, surface->w, surface->h - frameBottom};
+    if (right.w > 0 && right.h > 0) SDL_FillRect(surface, &right, white);
+    if (below.w > 0 && below.h > 0) SDL_FillRect(surface, &below, white);
+    if (panelVisible_) {
+        const std::vector<uint32_t> pixels = PaintBanner(banner_);
+        bannerDirty_ = false;
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> banner(
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), kBannerWidth,
+                                               kPanelHeight, 32, kBannerWidth * 4,
+                                               SDL_PIXELFORMAT_ARGB8888),
+            &SDL_FreeSurface);
+        const SDL_Rect strip{0, 0, surface->w, kPanelHeight};
+        SDL_FillRect(surface, &strip, white);
+        if (banner) {
+            SDL_SetSurfaceBlendMode(banner.get(), SDL_BLENDMODE_NONE);
+            SDL_Rect place{0, 0, kBannerWidth, kPanelHeight};
+            SDL_BlitSurface(banner.get(), nullptr, surface, &place);
+        }
+    }
+    SDL_UpdateWindowSurface(window_.get());
+}
+
 void SdlWindow::Compose() {
+    if (path_ == PresentPath::kWindowSurface) {
+        ComposeSurface();
+        return;
+    }
     SDL_Renderer* r = renderer_.get();
     SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
     SDL_RenderClear(r);

@@ -2,7 +2,10 @@
 // The player's main window on SDL: the 353 x 42 banner (panel with the
 // banner line, the status line and its progress bar) while loading, and the
 // borderless full-screen run view during the show. It presents the run
-// view's bitmaps as they come.
+// view's bitmaps as they come, in the screen's 32-bit pixel format, through
+// SDL's renderer where the graphics hardware draws and straight through the
+// window surface where the renderer would draw in software
+// (ChoosePresentPath).
 
 #include <SDL.h>
 
@@ -14,6 +17,7 @@
 #include "playback/picture_view.h"
 #include "player/banner_painter.h"
 #include "player/player_window.h"
+#include "player/presentation.h"
 
 namespace qv::player {
 
@@ -37,6 +41,12 @@ class SdlWindow final : public PlayerWindow, public playback::ViewPresenter {
     void LeaveRunState() override;
     void Repaint() override;
     void Close() override { closeRequested_ = true; }
+    // Makes the full-screen frame texture and shows one frame of the
+    // background through it (behind the banner), so that the first
+    // transition does not pay for the renderer's start.
+    void PrepareRunView(gdi::Color background) override;
+
+    PresentPath Path() const { return path_; }
 
     // ViewPresenter: the run view's pixels, shown at once.
     void Present(const gdi::Bitmap& bitmap) override;
@@ -57,12 +67,20 @@ class SdlWindow final : public PlayerWindow, public playback::ViewPresenter {
 
     void DrawBanner();
     void Compose();
+    void ComposeSurface();
+    // The streaming texture of the run view at this size.
+    void EnsureViewTexture(int width, int height);
+    void FillViewTexture(const gdi::Bitmap& bitmap);
 
     std::unique_ptr<SDL_Window, Deleter> window_;
     std::unique_ptr<SDL_Renderer, Deleter> renderer_;
     std::unique_ptr<SDL_Texture, Deleter> bannerTexture_;
     std::unique_ptr<SDL_Texture, Deleter> viewTexture_;
     int viewTextureWidth_ = 0, viewTextureHeight_ = 0;
+    uint32_t viewTextureFormat_ = SDL_PIXELFORMAT_RGB888;
+    PresentPath path_ = PresentPath::kRenderer;
+    // The window surface path: the size of the last frame put on it.
+    int frameWidth_ = 0, frameHeight_ = 0;
 
     BannerState banner_;
     bool bannerDirty_ = true;

@@ -112,6 +112,7 @@ void TSlideshowForm::LoadPackage() {
     Progress(5);
     Status("Loading Preferences...");
     ApplyPreferences(ReadPreferences(workFolder_));
+    window_.PrepareRunView(ColourOfValue(prefs_.background));
 
     window_.SetProgressVisible(false);
     window_.SetProgress(0, 5);

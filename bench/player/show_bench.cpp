@@ -84,12 +84,15 @@ int main() {
         window.ReportViewSize();
         const uint32_t bannerUntil = SDL_GetTicks() + 500;
         while (SDL_GetTicks() < bannerUntil) host.RunOnce(20);
+        window.PrepareRunView(gdi::Color{0, 0, 0});
 
         if (SDL_Renderer* r = SDL_GetRenderer(window.Handle())) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(r, &info);
-            std::printf("renderer %s%s\n", info.name,
+            std::printf("presented by the renderer %s%s\n", info.name,
                         info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : "");
+        } else {
+            std::printf("presented through the window surface\n");
         }
         run.StartRun();
         while (!window.CloseRequested()) {

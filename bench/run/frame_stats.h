@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,7 @@ class FrameClassifier {
 
     int Classify(const uint8_t* data, int width, int height, int stride) {
         if (width != width_ || height != height_) Prepare(width, height);
+        // The empty view first: a tiny view shows every slide as background.
         for (size_t s = 0; s < appearances_.size(); ++s) {
             const gdi::Bitmap& a = appearances_[s];
             bool same = true;
@@ -72,7 +74,7 @@ class FrameClassifier {
                     same = std::equal(data + y * stride + 3 * x, data + y * stride + 3 * x + 3,
                                       a.Row(y) + 3 * x);
                 }
-            if (same) return static_cast<int>(s);
+            if (same) return static_cast<int>(s) - 1;
         }
         return -1;
     }
@@ -89,6 +91,8 @@ class FrameClassifier {
         NoScreen screen;
         playback::PictureView view(host, screen);
         view.SetClientSize(width, height);
+        appearances_.emplace_back();
+        view.RenderAppearance(appearances_.back());
         for (const auto& p : pictures_) {
             view.SetPicture(p);
             appearances_.emplace_back();
@@ -155,6 +159,21 @@ class ShowLog {
         double othersLargest = 0;
         for (size_t t = 1; t < largest.size(); ++t) othersLargest = std::max(othersLargest, largest[t]);
         std::printf("%s\n", title);
+        if (std::getenv("QV_BENCH_TRACE")) {
+            // The slides the frames showed, in order (- for mixtures).
+            int last = -2, run = 0;
+            for (const FrameRecord& f : frames_) {
+                if (f.slide == last) {
+                    ++run;
+                    continue;
+                }
+                if (last != -2) std::printf("%c x%d, ", last < 0 ? '-' : char('1' + last), run);
+                last = f.slide;
+                run = 1;
+            }
+            std::printf("%c x%d", last < 0 ? '-' : char('1' + last), run);
+            std::printf("\n");
+        }
         std::printf("  frames %zu, transitions %zu\n", frames_.size(), transitionStarts_.size());
         std::printf("  gap during transitions: median %.1f ms, p99 %.1f ms (goals <= 17, <= 34)\n",
                     pct(0.5), pct(0.99));

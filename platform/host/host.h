@@ -26,6 +26,14 @@ class Timer {
     std::function<void()> OnTimer;
 };
 
+// The frame interval of a display refreshed `hz` times a second, in whole
+// milliseconds rounded down (at least 1); 16 when the rate is unknown.
+inline uint32_t FrameIntervalOfRate(double hz) {
+    if (!(hz > 0)) return 16;
+    const double ms = 1000.0 / hz;
+    return ms < 1.0 ? 1u : static_cast<uint32_t>(ms);
+}
+
 class Host {
   public:
     virtual ~Host() = default;
