@@ -58,3 +58,22 @@ TEST(FakeHost, AHandlerMayDestroyAnotherTimer) {
     host.Advance(3);
     EXPECT_EQ(bCount, 0);
 }
+
+TEST(FakeHost, FrameTimersTickAtTheDisplayIntervalOfTheRefreshRate) {
+    const struct {
+        double hz;
+        uint32_t ms;
+    } rates[] = {{60, 16}, {59.94, 16}, {75, 13}, {144, 6}, {30, 33}, {2000, 1}, {0, 16}, {-5, 16}};
+    for (const auto& r : rates) EXPECT_EQ(qv::host::FrameIntervalOfRate(r.hz), r.ms) << r.hz;
+
+    FakeHost host;
+    host.frameIntervalMs = 16;
+    auto frames = host.CreateFrameTimer();
+    EXPECT_FALSE(frames->Enabled());
+    EXPECT_EQ(frames->Interval(), 16u);
+    int ticks = 0;
+    frames->OnTimer = [&] { ++ticks; };
+    frames->SetEnabled(true);
+    host.Advance(100);
+    EXPECT_EQ(ticks, 6);
+}

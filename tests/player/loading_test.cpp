@@ -24,7 +24,8 @@ struct Window : PlayerWindow {
     std::vector<std::string> statuses;
     std::vector<int> positions;
     bool progressVisible = false;
-    int enters = 0, leaves = 0, closes = 0;
+    int enters = 0, leaves = 0, closes = 0, prepares = 0;
+    gdi::Color prepared{};
     void SetStatusText(const std::string& text) override { statuses.push_back(text); }
     void SetProgressVisible(bool visible) override { progressVisible = visible; }
     void SetProgress(int position, int maximum) override {
@@ -35,6 +36,11 @@ struct Window : PlayerWindow {
     void LeaveRunState() override { ++leaves; }
     void Repaint() override {}
     void Close() override { ++closes; }
+    void PrepareRunView(gdi::Color background) override {
+        EXPECT_EQ(enters, 0);  // while the banner still shows
+        ++prepares;
+        prepared = background;
+    }
 };
 
 struct Screen : playback::ViewPresenter {
@@ -113,6 +119,8 @@ TEST(PlayerLoading, PreferenceLines) {
         Player p(&package);
         EXPECT_EQ(p.form->Preferences(), c.expected) << c.lines[0];
         EXPECT_EQ(p.form->RunView().Background(), c.background) << c.lines[2];
+        EXPECT_EQ(p.window.prepares, 1);
+        EXPECT_EQ(p.window.prepared, c.background);
     }
     // A moved volume slider applies position x 200 to both channels at once.
     EXPECT_EQ(audio::WaveVolume() & 0xFFFF, 50u * 200);
