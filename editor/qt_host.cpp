@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -46,6 +47,11 @@ QtHost::QtHost() {
 
 std::unique_ptr<host::Timer> QtHost::CreateTimer() {
     return std::make_unique<QtTimer>();
+}
+
+uint32_t QtHost::FrameIntervalMs() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return host::FrameIntervalOfRate(screen ? screen->refreshRate() : 0.0);
 }
 
 uint32_t QtHost::TickCount() {

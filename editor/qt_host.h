@@ -12,6 +12,10 @@ class QtHost final : public host::Host {
     QtHost();
     std::unique_ptr<host::Timer> CreateTimer() override;
     uint32_t TickCount() override;
+    // The refresh interval of the primary screen: transition frames are
+    // drawn at the rate the screen shows them and reach it through the
+    // widgets' update().
+    uint32_t FrameIntervalMs() override;
     void ShowMessage(const std::string& text) override;
     void ProcessMessages() override;
 

@@ -31,6 +31,14 @@ void FillList(QListWidget* list, const std::vector<std::string>& lines, int sele
     if (selected < 0) list->clearSelection();
 }
 
+// The previews stand still while the window is minimised or has been
+// hidden: nobody can see them then. (A window not shown yet, a form driven
+// by a test, previews as usual.)
+bool PreviewsCanBeSeen(const QWidget& window) {
+    if (window.testAttribute(Qt::WA_WState_ExplicitShowHide) && window.isHidden()) return false;
+    return !window.isVisible() || !window.isMinimized();
+}
+
 }  // namespace
 
 void TSlideshowForm::ShowEffectLists() {
@@ -110,11 +118,11 @@ void TSlideshowForm::PaintSwatch() {
 }
 
 void TSlideshowForm::Timer1Timer() {
-    PreviewBrowserEffect();
+    if (PreviewsCanBeSeen(*this)) PreviewBrowserEffect();
 }
 
 void TSlideshowForm::Timer2Timer() {
-    PreviewSlideshowEffect(true);
+    if (PreviewsCanBeSeen(*this)) PreviewSlideshowEffect(true);
 }
 
 void TSlideshowForm::PreviewBrowserEffect() {

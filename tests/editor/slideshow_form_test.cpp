@@ -274,3 +274,42 @@ TEST(QtDialogsTest, FilterListsBecomeQtNameFilters) {
 
 }  // namespace
 }  // namespace qv::editor
+
+namespace qv::editor {
+namespace {
+
+TEST(SlideshowFormTest, PreviewsMoveOnlyWhileTheyCanBeSeen) {
+    using test::FormFixture;
+    FormFixture f;
+    f.Show();
+    TSlideshowForm& form = *f.form;
+    form.ListBox1->setCurrentRow(4);
+    form.ListBox1Click();
+    form.PageControl1->setCurrentIndex(2);  // the page with the previews
+    QApplication::processEvents();
+    auto steps = [&] {
+        return std::pair(form.Previews().BrowserPicture(), form.Previews().SlideshowPicture());
+    };
+    const auto start = steps();
+    f.host.Advance(2000);
+    EXPECT_NE(steps(), start);
+
+    // Minimised or hidden: the previews stand still and no transition runs.
+    const std::function<void()> away[] = {[&] { form.showMinimized(); }, [&] { form.hide(); }};
+    for (const auto& leave : away) {
+        leave();
+        QApplication::processEvents();
+        f.host.Advance(2500);
+        const auto still = steps();
+        f.host.Advance(6000);
+        EXPECT_EQ(steps(), still);
+        EXPECT_FALSE(form.PictureView1->View().EffectRunning());
+        form.showNormal();
+        QApplication::processEvents();
+        f.host.Advance(2000);
+        EXPECT_NE(steps(), still);  // back in sight, they go on
+    }
+}
+
+}  // namespace
+}  // namespace qv::editor
