@@ -66,6 +66,7 @@ int main() {
         player::SdlWindow window;
         auto pictures = bench::ShowPictures(6, 1920, 1080);
         bench::FrameClassifier classifier(pictures);
+        classifier.Prepare(1920, 1080);
         bench::ShowLog log;
         LoggingScreen screen(window, classifier, log);
         playback::PictureView view(host, screen);

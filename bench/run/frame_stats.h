@@ -79,10 +79,8 @@ class FrameClassifier {
         return -1;
     }
 
-  private:
-    struct NoScreen : playback::ViewPresenter {
-        void Present(const gdi::Bitmap&) override {}
-    };
+    // Renders the appearances for frames of this size ahead of the show, so
+    // that the first frame's classification does not count as a gap.
     void Prepare(int width, int height) {
         width_ = width;
         height_ = height;
@@ -99,6 +97,11 @@ class FrameClassifier {
             view.RenderAppearance(appearances_.back());
         }
     }
+
+  private:
+    struct NoScreen : playback::ViewPresenter {
+        void Present(const gdi::Bitmap&) override {}
+    };
     std::vector<std::shared_ptr<const imaging::Picture>> pictures_;
     std::vector<gdi::Bitmap> appearances_;
     int width_ = 0, height_ = 0;
@@ -150,6 +153,8 @@ class ShowLog {
             if (i > 0 && frames_[i - 1].at > before) before = frames_[i - 1].at;
             const double gap = std::chrono::duration<double, std::milli>(f.at - before).count();
             gaps.push_back(gap);
+            if (std::getenv("QV_BENCH_TRACE") && gap > 40)
+                std::printf("transition %zu: a gap of %.1f ms before frame %zu\n", t + 1, gap, i);
             if (t < largest.size()) largest[t] = std::max(largest[t], gap);
         }
         std::sort(gaps.begin(), gaps.end());
