@@ -95,7 +95,7 @@ class PictureView final : public fx::TransitionView {
     gdi::Color background_{0, 0, 0};
     std::shared_ptr<const imaging::Picture> picture_;
     int lock_ = 0;
-    bool capturePending_ = false;  // CapturePrevious came, RunEffect not yet
+    bool capturePending_ = false;   // CapturePrevious came, RunEffect not yet
     bool repaintDeferred_ = false;  // a Refresh waits for RunEffect
     gdi::Bitmap appearance_;
     // The picture resampled to its place, kept while picture and size stay.

@@ -18,7 +18,8 @@ std::string Lower(std::string text) {
 
 bool IsSoftwareRasteriser(const std::string& glRenderer) {
     const std::string r = Lower(glRenderer);
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+    for (const char* software :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
         if (r.find(software) != std::string::npos) return true;
     return false;
 }

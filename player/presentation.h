@@ -16,11 +16,11 @@ enum class PresentPath { kRenderer, kWindowSurface };
 
 // What the player learnt about the renderer it could make.
 struct RendererFacts {
-    bool created = false;     // SDL made a renderer for the window
-    std::string name;         // SDL's name for it: "opengl", "opengles2", "software"...
+    bool created = false;      // SDL made a renderer for the window
+    std::string name;          // SDL's name for it: "opengl", "opengles2", "software"...
     bool accelerated = false;  // SDL counts it as accelerated
-    std::string glRenderer;   // the GL_RENDERER string of a GL renderer, else ""
-    std::string forced;       // $QUORVANE_PRESENT: "renderer", "surface" or ""
+    std::string glRenderer;    // the GL_RENDERER string of a GL renderer, else ""
+    std::string forced;        // $QUORVANE_PRESENT: "renderer", "surface" or ""
 };
 
 // The cheaper path: the renderer where the graphics hardware draws, the

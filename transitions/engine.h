@@ -87,7 +87,7 @@ class TTransitionEffects {
     host::Host& host_;
     RandomGenerator& random_;
     gdi::Canvas canvas_{Frame};
-    gdi::Rect centre_{};  // see BuiltinFrame::centre
+    gdi::Rect centre_{};      // see BuiltinFrame::centre
     int32_t drawnStep_ = -1;  // the step on screen (-1: none yet)
 };
 

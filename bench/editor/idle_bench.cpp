@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     form.ListBox1->setCurrentRow(40);
     form.ListBox1Click();
     form.EffectButton2Click();
-    RunFor(1000);                           // start-up settles
+    RunFor(1000);  // start-up settles
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     std::printf("editor on the Slideshow page: %.4f s CPU per s over %d s (goal < 0.03)\n",
                 CpuPerSecond(seconds), seconds);

@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "bench/run/frame_stats.h"
+#include "playback/slideshow_run.h"
 #include "player/sdl_host.h"
 #include "player/sdl_window.h"
-#include "playback/slideshow_run.h"
 
 using namespace qv;
 
@@ -77,8 +77,7 @@ int main() {
         };
         Show show(window);
         show.pictures = pictures;
-        playback::SlideshowRun run(show, view, nullptr, host,
-                                   playback::RunOptions{false, true});
+        playback::SlideshowRun run(show, view, nullptr, host, playback::RunOptions{false, true});
 
         // The banner shows for a moment, as while the player loads.
         window.Show();

@@ -48,8 +48,7 @@ struct PaintLog : QObject {
         if (event->type() == QEvent::Paint && object == widget) {
             const QImage& shown = widget->Shown();
             if (!shown.isNull())
-                log->Frame(classifier->Classify(shown.constBits(), shown.width(),
-                                                shown.height(),
+                log->Frame(classifier->Classify(shown.constBits(), shown.width(), shown.height(),
                                                 static_cast<int>(shown.bytesPerLine())));
         }
         return false;

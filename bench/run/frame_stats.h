@@ -49,9 +49,9 @@ inline std::vector<std::shared_ptr<const imaging::Picture>> ShowPictures(int cou
 
 // The mixed effects of the benchmark shows.
 inline const std::vector<std::string>& ShowEffects() {
-    static const std::vector<std::string> effects{
-        "1. Cross Fade",        "17. Push Left to Right", "5. Wipe Left to Right",
-        "115. Expanding Circles", "186. Page Flip",       "61. Unroll from Left"};
+    static const std::vector<std::string> effects{"1. Cross Fade",         "17. Push Left to Right",
+                                                  "5. Wipe Left to Right", "115. Expanding Circles",
+                                                  "186. Page Flip",        "61. Unroll from Left"};
     return effects;
 }
 
@@ -162,7 +162,8 @@ class ShowLog {
             return gaps.empty() ? 0.0 : gaps[std::min(gaps.size() - 1, size_t(p * gaps.size()))];
         };
         double othersLargest = 0;
-        for (size_t t = 1; t < largest.size(); ++t) othersLargest = std::max(othersLargest, largest[t]);
+        for (size_t t = 1; t < largest.size(); ++t)
+            othersLargest = std::max(othersLargest, largest[t]);
         std::printf("%s\n", title);
         if (std::getenv("QV_BENCH_TRACE")) {
             // The slides the frames showed, in order (- for mixtures).
@@ -188,10 +189,11 @@ class ShowLog {
         std::printf("  largest gap per transition:");
         for (double g : largest) std::printf(" %.1f", g);
         std::printf(" ms\n");
-        std::printf("  CPU during transitions %.3f s/s (goal <= 0.6), during views %.3f s/s "
-                    "(goal <= 0.02)\n",
-                    transitionWall_ > 0 ? transitionCpu_ / transitionWall_ : 0.0,
-                    viewWall_ > 0 ? viewCpu_ / viewWall_ : 0.0);
+        std::printf(
+            "  CPU during transitions %.3f s/s (goal <= 0.6), during views %.3f s/s "
+            "(goal <= 0.02)\n",
+            transitionWall_ > 0 ? transitionCpu_ / transitionWall_ : 0.0,
+            viewWall_ > 0 ? viewCpu_ / viewWall_ : 0.0);
     }
 
   private:

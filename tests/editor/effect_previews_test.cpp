@@ -98,5 +98,26 @@ TEST_F(EffectPreviewsTest, EntriesWithoutAReadableNumberShowThePictureAtOnceAndG
     EXPECT_TRUE(slideshowScreen.last == SettledAppearance(slideshowView));
 }
 
+TEST_F(EffectPreviewsTest, EachStepFirstShowsItsTransitionsFirstStepNeverTheNewPicture) {
+    lists.SelectBrowser(120);
+    lists.AddAllEffects();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const gdi::Bitmap before = SettledAppearance(browserView);
+        const int frames = browserScreen.frames, slideshowFrames = slideshowScreen.frames;
+        previews.PreviewBrowserEffect(lists);
+        previews.PreviewSlideshowEffect(lists, true, false, 1000, random);
+        const gdi::Bitmap after = SettledAppearance(browserView);
+        host.Advance(1);
+        ASSERT_GT(browserScreen.frames, frames);
+        ASSERT_GT(slideshowScreen.frames, slideshowFrames);
+        EXPECT_EQ(browserScreen.last, before);
+        EXPECT_FALSE(browserScreen.last == after);
+        // Its effects vary; some (the fades) start from the background.
+        EXPECT_FALSE(slideshowScreen.last == SettledAppearance(slideshowView));
+        host.Advance(2000);
+    }
+}
+
 }  // namespace
 }  // namespace qv::editor
