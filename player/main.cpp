@@ -56,6 +56,7 @@ void ShowSlideshow(SdlHost& host, const std::string& workFolder) {
     window.onViewResize = [&form](int width, int height) {
         form.RunView().SetClientSize(width, height);
     };
+    window.onViewLost = [&form] { form.RunView().Refresh(); };
     host.onEvent = [&](const SDL_Event& event) { Dispatch(event, form, window); };
 
     form.FormCreate();

@@ -143,8 +143,12 @@ void SdlWindow::LeaveRunState() {
 void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            frameWidth_ = frameHeight_ = 0;  // a new window surface holds no frame yet
             ReportViewSize();
+            if (path_ == PresentPath::kWindowSurface) {
+                // A new window surface holds no frame yet.
+                frameWidth_ = frameHeight_ = 0;
+                if (onViewLost) onViewLost();
+            }
             Repaint();
             break;
         case SDL_WINDOWEVENT_EXPOSED:

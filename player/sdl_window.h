@@ -56,6 +56,9 @@ class SdlWindow final : public PlayerWindow, public playback::ViewPresenter {
     bool CloseRequested() const { return closeRequested_; }
     // Called with the run view's client size whenever it changes.
     std::function<void(int width, int height)> onViewResize;
+    // Called when the window has lost the run view's pixels (a new window
+    // surface after a size change) and needs the view presented again.
+    std::function<void()> onViewLost;
     void ReportViewSize();
 
   private:

@@ -72,6 +72,7 @@ int main() {
         playback::PictureView view(host, screen);
         screen.view = &view;
         window.onViewResize = [&](int w, int h) { view.SetClientSize(w, h); };
+        window.onViewLost = [&] { view.Refresh(); };
         host.onEvent = [&](const SDL_Event& e) {
             if (e.type == SDL_WINDOWEVENT) window.HandleWindowEvent(e.window);
         };

@@ -84,7 +84,18 @@ TEST(Presentation, BothPathsShowTheFrameAndTheFrameTimerFollowsTheDisplay) {
         window.EnterRunState();
         gdi::Bitmap frame(64, 48);
         frame.Fill(gdi::Color{200, 100, 50});
+        int lost = 0;
+        window.onViewLost = [&] {
+            ++lost;
+            window.Present(frame);
+        };
         window.Present(frame);
+        // A new size: the window surface is made anew and the view asked
+        // for its pixels again; the renderer keeps its texture.
+        SDL_WindowEvent resized{};
+        resized.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        window.HandleWindowEvent(resized);
+        EXPECT_EQ(lost, window.Path() == PresentPath::kWindowSurface ? 1 : 0);
         window.Repaint();
         if (std::string(forced) == "surface") {
             ASSERT_EQ(window.Path(), PresentPath::kWindowSurface);
