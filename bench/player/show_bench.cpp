@@ -1,9 +1,11 @@
 // A six-slide show of 1920 x 1080 pictures (1 s transitions, 1 s views,
 // mixed effects) through the player's window, host and event loop, with
-// every frame's presentation time logged. Run it on a screen (xvfb-run -s
-// "-screen 0 1920x1080x24" bench_player_show); it prints the frame gaps
-// during transitions, the first transition's largest gap, flashes and the
-// CPU time per second. Prints figures; checks nothing.
+// every frame's presentation time logged. Run it on a screen with a window
+// manager (bench/player/on_screen.sh build/bin/bench_player_show); it prints
+// the frame gaps during transitions, the first transition's largest gap,
+// flashes and the CPU time per second. QUORVANE_PRESENT=renderer|surface
+// picks the presentation path, QV_BENCH_TRACE=1 adds the slide each frame
+// showed and the long gaps. Prints figures; checks nothing.
 
 #include <cstdio>
 #include <cstdlib>
