@@ -21,6 +21,23 @@ bool HeadlessVideo() {
     return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }
 
+// Waits up to `ms` milliseconds for an event.
+bool WaitForEvent(SDL_Event& event, uint32_t ms) {
+#if SDL_VERSION_ATLEAST(2, 0, 16)
+    return SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0;
+#else
+    // Older SDL waits by polling every millisecond, which keeps a core busy
+    // while a slide is shown: sleep in slices of a few milliseconds instead.
+    const uint32_t start = SDL_GetTicks();
+    for (;;) {
+        if (SDL_PollEvent(&event)) return true;
+        const uint32_t passed = SDL_GetTicks() - start;
+        if (passed >= ms) return false;
+        SDL_Delay(std::min<uint32_t>(ms - passed, 5));
+    }
+#endif
+}
+
 }  // namespace
 
 class SdlHost::SdlTimer final : public host::BasicTimer {
@@ -119,7 +136,7 @@ void SdlHost::FireDueTimers() {
 void SdlHost::RunOnce(uint32_t maxWaitMs) {
     const uint32_t wait = std::min(maxWaitMs, MillisecondsToNextTimer());
     SDL_Event event;
-    if (wait == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(wait))) {
+    if (wait == 0 ? SDL_PollEvent(&event) != 0 : WaitForEvent(event, wait)) {
         if (onEvent) onEvent(event);
         ProcessMessages();
     }
