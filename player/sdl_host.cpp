@@ -51,7 +51,8 @@ class SdlHost::SdlTimer final : public host::BasicTimer {
     // A new interval or switching on starts the count from now.
     void Restart() override { due_ = SDL_GetTicks() + Interval(); }
 
-    // Fires when due; the next count starts now (missed ticks are not made up).
+    // Fires when due; the next count starts now, or for a paced timer one
+    // interval after this tick was due (missed ticks are never made up).
     void FireIfDue(uint32_t now) {
         if (!Enabled() || Interval() == 0 || !DueBy(now, due_)) return;
         const uint32_t next = due_ + Interval();
