@@ -50,6 +50,7 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
                 AppendPictureFile(path, names);
                 break;
             case document::DroppedKind::Sound: {
+                if (PlayableSongs({path}).empty()) break;
                 SetStatus("Loading Song(s)...");
                 host_.ProcessMessages();
                 const QSignalBlocker quiet(ListBox3);
@@ -75,6 +76,7 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
     UpdateSlideshowDuration();
     if (ListBox3->count() > 0) ShowPlayListChange();
     SetStatus("");
+    ReportRefusedSongs();
 }
 
 }  // namespace qv::editor

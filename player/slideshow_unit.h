@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/preferences.h"
+#include "quorvane_version.h"
 #include "platform/audio/output.h"
 #include "platform/host/host.h"
 #include "platform/imaging/picture.h"
@@ -26,7 +27,7 @@
 namespace qv::player {
 
 inline constexpr const char* kApplicationTitle = "Quorvane";
-inline constexpr const char* kWindowCaption = "Quorvane v.2.0";
+inline constexpr const char* kWindowCaption = "Quorvane v." QV_VERSION;
 inline constexpr const char* kBannerText =
     "Slideshow created in Quorvane 2                   (press \"Esc\" to Exit)";
 inline constexpr const char* kPackageName = "QVP.qve";

@@ -50,6 +50,9 @@ struct ScriptedDialogs : EditorDialogs {
     std::deque<std::vector<std::string>> openAnswers;  // files picked in open dialogs
     std::deque<std::optional<std::string>> saveAnswers;
     std::vector<FileDialogSetup> asked;  // every file dialog, in order
+    // Answers to "Save changes to the slideshow?"; Discard once they run out.
+    std::deque<SaveChangesAnswer> saveChangesAnswers;
+    int saveChangesAsked = 0;
 
     std::optional<int32_t> ChooseColor(int32_t current) override {
         colourAsked.push_back(current);
@@ -74,6 +77,13 @@ struct ScriptedDialogs : EditorDialogs {
     }
     void ShowWarning(const std::string& title, const std::string& text) override {
         warnings.emplace_back(title, text);
+    }
+    SaveChangesAnswer AskSaveChanges() override {
+        ++saveChangesAsked;
+        if (saveChangesAnswers.empty()) return SaveChangesAnswer::kDiscard;
+        const SaveChangesAnswer answer = saveChangesAnswers.front();
+        saveChangesAnswers.pop_front();
+        return answer;
     }
     void ShowModal(QDialog& dialog) override { modal.push_back(&dialog); }
 };
