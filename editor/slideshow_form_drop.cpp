@@ -59,7 +59,8 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
             }
             case document::DroppedKind::Project:
                 // The project replaces the document: the rest of the drop is
-                // dropped with it.
+                // dropped with it. Kept unsaved work leaves it unopened.
+                if (!MaySetSlideshowAside()) break;
                 LoadSlideshow(path);
                 return;
             case document::DroppedKind::Other:

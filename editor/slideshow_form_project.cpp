@@ -94,12 +94,12 @@ void TSlideshowForm::bt_NewSlideshowClick() {
 }
 
 void TSlideshowForm::bt_OpenSlideshowClick() {
+    if (!MaySetSlideshowAside()) return;
     const std::vector<std::string> files = dialogs_.OpenFiles(kOpenShDialog);
     if (!files.empty()) LoadSlideshow(files.front());
 }
 
 void TSlideshowForm::LoadSlideshow(const std::string& path) {
-    if (!MaySetSlideshowAside()) return;
     EmptyDocument();
     Label12->setText("Image(s) for Slideshow: 0");
     Label6->setText("Play List: 0 song(s)");

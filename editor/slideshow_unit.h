@@ -145,7 +145,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void ControlMouseEnter(const QString& component);
     void btnOpenImageMouseExit();
 
-    // Opening a package (the project commands provide it).
+    // Opening a package (the project commands provide it); unsaved work is
+    // asked about before (MaySetSlideshowAside), not here.
     void LoadSlideshow(const std::string& path);
 
     // Unsaved changes: the slideshow as a package would keep it, whether it
