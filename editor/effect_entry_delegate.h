@@ -12,6 +12,9 @@ class EffectEntryDelegate final : public QStyledItemDelegate {
     // The text an entry shows in a row `width` pixels wide.
     static QString ShownText(const QModelIndex& index, const QFontMetrics& metrics, int width);
 
+    // Every row is as wide as the list shows: the list never scrolls sideways.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };

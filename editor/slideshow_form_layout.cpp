@@ -252,6 +252,7 @@ void TSlideshowForm::BuildSlideshowPage(QWidget* page) {
     PictureView1->setGeometry(28, 22, 120, 120);
     ListBox1 = ListBox(GroupBrowser, "ListBox1", QRect(6, 148, 164, 200));
     ListBox1->setItemDelegate(new EffectEntryDelegate(ListBox1));
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const char* captions[] = {">", ">>", "<<", "<"};
     const char* hints[] = {"Add Effect", "Add All Effects", "Remove All Effects", "Remove Effect"};
@@ -267,6 +268,7 @@ void TSlideshowForm::BuildSlideshowPage(QWidget* page) {
     PictureView3->setGeometry(28, 22, 120, 120);
     ListBox2 = ListBox(GroupChosen, "ListBox2", QRect(6, 148, 164, 200));
     ListBox2->setItemDelegate(new EffectEntryDelegate(ListBox2));
+    ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     Label7 = Label(prefs, "Label7", "Slideshow Duration (sec):", QRect(410, 22, 160, 18));
     Label10 = Label(prefs, "Label10", "0", QRect(570, 22, 34, 18));

@@ -36,41 +36,55 @@ size_t CharacterStart(const std::string& text, size_t at) {
 
 }  // namespace
 
-std::string ElideEffectEntry(const std::string& entry, const std::string& previous,
-                             const std::string& next,
+std::string ElideEffectEntry(const std::string& entry, const std::vector<std::string>& adjacent,
+                             const std::vector<std::string>& further,
                              const std::function<bool(const std::string&)>& fits) {
     if (fits(entry)) return entry;
     const std::string number = entry.substr(0, NumberLength(entry));
     const std::string name = NameOf(entry);
-
-    // The distinguishing part starts at the word where the name leaves the
-    // neighbour it shares the longer start with.
-    const size_t differs =
-        std::max(CommonStart(name, NameOf(previous)), CommonStart(name, NameOf(next)));
-    const size_t lastSpace = differs == 0 ? std::string::npos : name.rfind(' ', differs - 1);
-    const size_t tailStart = lastSpace == std::string::npos ? 0 : lastSpace + 1;
     const size_t firstSpace = name.find(' ');
-    const std::string tail = name.substr(tailStart);
+    auto wordStart = [&](size_t at) {
+        const size_t space = at == 0 ? std::string::npos : name.rfind(' ', at - 1);
+        return space == std::string::npos ? size_t{0} : space + 1;
+    };
+
+    // What must show: from the word where the name leaves the adjacent
+    // entry it shares the longer start with.
+    size_t differs = 0;
+    for (const std::string& other : adjacent)
+        differs = std::max(differs, CommonStart(name, NameOf(other)));
+    const size_t tailStart = wordStart(differs);
+    // What may show besides: back to where it leaves any nearby entry of
+    // its family (same first word), so entries two apart differ too.
+    size_t context = tailStart;
+    for (const auto* group : {&adjacent, &further})
+        for (const std::string& other : *group) {
+            const size_t common = CommonStart(name, NameOf(other));
+            if (firstSpace != std::string::npos && common > firstSpace)
+                context = std::min(context, wordStart(common));
+        }
 
     if (tailStart > 0) {
-        // As many words before the distinguishing part as fit, behind the
-        // first word, else behind the ellipsis alone.
-        std::vector<size_t> starts;  // word starts after the first word, up to tailStart
-        for (size_t at = name.find(' '); at != std::string::npos && at < tailStart;
-             at = name.find(' ', at + 1))
-            starts.push_back(at + 1);
+        // The longest ending that fits, behind the first word where it can.
         const std::string head = name.substr(0, firstSpace);
-        for (size_t start : starts) {
-            if (start <= firstSpace + 1) continue;  // that would be the whole name
-            const std::string withHead = number + head + kEllipsis + name.substr(start);
-            if (fits(withHead)) return withHead;
+        std::vector<size_t> starts;  // word starts from context to tailStart
+        for (size_t at = context; at <= tailStart;) {
+            if (at > 0) starts.push_back(at);
+            const size_t space = name.find(' ', at);
+            if (space == std::string::npos) break;
+            at = space + 1;
         }
         for (size_t start : starts) {
+            if (start > firstSpace + 1) {  // else the head and the ending are the whole name
+                const std::string withHead = number + head + kEllipsis + name.substr(start);
+                if (fits(withHead)) return withHead;
+            }
             const std::string tailOnly = number + kEllipsis + name.substr(start);
             if (fits(tailOnly)) return tailOnly;
         }
     }
     // Still too wide: the distinguishing part keeps its start.
+    const std::string tail = name.substr(tailStart);
     const std::string lead = number + (tailStart > 0 ? kEllipsis : "");
     if (tail.empty()) return lead + kEllipsis;
     for (size_t keep = CharacterStart(tail, tail.size() - 1); keep > 0;

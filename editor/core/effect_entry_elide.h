@@ -6,16 +6,19 @@
 // above and below it.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qv::editor {
 
-// `entry` as shown when `fits` refuses it whole: the number, the first word
-// of the name, "…", and the name from the first word where it differs from
-// its neighbours on; without the first word, or cut at its end with another
-// "…", when that is still too wide. Neighbours may be empty (the list's
-// ends). Text is UTF-8 and never cut inside a character.
-std::string ElideEffectEntry(const std::string& entry, const std::string& previous,
-                             const std::string& next,
+// `entry` as shown when `fits` refuses it whole: the number, then the name
+// from the word where it differs from the `adjacent` entries (the rows
+// above and below) on, with as many words before that as fit (back to
+// where it differs from `further` entries of its family, two rows away),
+// behind the name's first word where that fits too, else behind "…" alone;
+// cut at its end with another "…" when even the distinguishing part is too
+// wide. Text is UTF-8 and never cut inside a character.
+std::string ElideEffectEntry(const std::string& entry, const std::vector<std::string>& adjacent,
+                             const std::vector<std::string>& further,
                              const std::function<bool(const std::string&)>& fits);
 
 }  // namespace qv::editor

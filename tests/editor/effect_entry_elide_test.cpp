@@ -25,9 +25,16 @@ TEST(EffectEntryElideTest, NeighboursInTheCatalogueStayApartAtEveryWidth) {
         const auto fits = [width](const std::string& s) { return Characters(s) <= width; };
         std::vector<std::string> shown;
         for (size_t i = 0; i < entries.size(); ++i) {
-            const std::string& previous = i > 0 ? entries[i - 1] : std::string();
-            const std::string& next = i + 1 < entries.size() ? entries[i + 1] : std::string();
-            shown.push_back(ElideEffectEntry(entries[i], previous, next, fits));
+            auto at = [&](std::initializer_list<int> offsets) {
+                std::vector<std::string> rows;
+                for (int offset : offsets) {
+                    const long row = static_cast<long>(i) + offset;
+                    if (row >= 0 && row < static_cast<long>(entries.size()))
+                        rows.push_back(entries[static_cast<size_t>(row)]);
+                }
+                return rows;
+            };
+            shown.push_back(ElideEffectEntry(entries[i], at({-1, 1}), at({-2, 2}), fits));
             EXPECT_TRUE(fits(shown.back())) << shown.back();
             EXPECT_EQ(shown.back() == entries[i], fits(entries[i])) << "only what is too wide";
             EXPECT_EQ(shown.back().substr(0, shown.back().find(". ") + 2),
@@ -39,19 +46,39 @@ TEST(EffectEntryElideTest, NeighboursInTheCatalogueStayApartAtEveryWidth) {
     }
 }
 
-TEST(EffectEntryElideTest, KeepsTheFirstWordAndTheDistinguishingEnd) {
-    const auto fits = [](const std::string& s) { return Characters(s) <= 36; };
-    EXPECT_EQ(ElideEffectEntry("127. Crisscross Wipe from Left Right and Top",
-                               "126. Crisscross Wipe Bounce from Bottom Right",
-                               "128. Crisscross Wipe from Left Right and Bottom", fits),
-              "127. Crisscross\u2026Left Right and Top");
-    EXPECT_EQ(ElideEffectEntry("155. Push and Squeeze Left", "154. Push down and Slide out",
-                               "156. Push and Squeeze Right",
-                               [](const std::string& s) { return Characters(s) <= 16; }),
+std::function<bool(const std::string&)> Within(size_t characters) {
+    return [characters](const std::string& s) { return Characters(s) <= characters; };
+}
+
+TEST(EffectEntryElideTest, ShowsWhatTellsTheEntryFromItsNeighbours) {
+    // 119 differs from 120 only in its last word and from 121 (two rows
+    // away) in "Top": both show when they fit, the first word too.
+    const std::string e119 = "119. Crisscross Wipe from Top Left";
+    const std::vector<std::string> adjacent = {"118. Circular Wipe to Center",
+                                               "120. Crisscross Wipe from Top Right"};
+    const std::vector<std::string> further = {"117. Circular Wipe from Center",
+                                              "121. Crisscross Wipe from Bottom Left"};
+    struct Case {
+        size_t width;
+        const char* shown;
+    };
+    for (const Case& c : {Case{40, "119. Crisscross Wipe from Top Left"},
+                          Case{34, "119. Crisscross Wipe from Top Left"},
+                          Case{30, "119. Crisscross\u2026Top Left"},
+                          Case{24, "119. Crisscross\u2026Top Left"},
+                          Case{19, "119. \u2026Top Left"},
+                          Case{13, "119. \u2026Left"},
+                          Case{9, "119. \u2026Le\u2026"}})
+        EXPECT_EQ(ElideEffectEntry(e119, adjacent, further, Within(c.width)), c.shown) << c.width;
+
+    EXPECT_EQ(ElideEffectEntry("155. Push and Squeeze Left",
+                               {"154. Push down and Slide out", "156. Push and Squeeze Right"},
+                               {"153. Push up and Slide out", "157. Push and Squeeze up"},
+                               Within(16)),
               "155. Push\u2026Left");
     // The list's ends have a single neighbour.
-    EXPECT_EQ(ElideEffectEntry("1. Alpha Beta Gamma Delta", "", "2. Alpha Beta Gamma Omega",
-                               [](const std::string& s) { return Characters(s) <= 16; }),
+    EXPECT_EQ(ElideEffectEntry("1. Alpha Beta Gamma Delta", {"2. Alpha Beta Gamma Omega"}, {},
+                               Within(16)),
               "1. Alpha\u2026Delta");
 }
 
@@ -59,14 +86,11 @@ TEST(EffectEntryElideTest, ForeignEntriesAreCutBetweenCharacters) {
     // A list read from a package may hold anything: no number, one long
     // word, text beyond ASCII, nothing that fits.
     const std::string word = "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9";
-    const auto fits6 = [](const std::string& s) { return Characters(s) <= 6; };
-    const std::string cut = ElideEffectEntry(word, "", "", fits6);
-    EXPECT_EQ(cut, "\u00e9\u00e9\u00e9\u00e9\u00e9\u2026");
-    EXPECT_EQ(ElideEffectEntry("3. Same", "2. Same", "4. Same", fits6), "3. Sa\u2026");
-    EXPECT_EQ(ElideEffectEntry("", "", "", [](const std::string&) { return false; }), "\u2026");
-    EXPECT_EQ(ElideEffectEntry("12. Long Name Here", "", "",
-                               [](const std::string&) { return false; }),
-              "12. \u2026");
+    EXPECT_EQ(ElideEffectEntry(word, {}, {}, Within(6)), "\u00e9\u00e9\u00e9\u00e9\u00e9\u2026");
+    EXPECT_EQ(ElideEffectEntry("3. Same", {"2. Same", "4. Same"}, {}, Within(6)), "3. Sa\u2026");
+    const auto never = [](const std::string&) { return false; };
+    EXPECT_EQ(ElideEffectEntry("", {}, {}, never), "\u2026");
+    EXPECT_EQ(ElideEffectEntry("12. Long Name Here", {}, {}, never), "12. \u2026");
 }
 
 }  // namespace
