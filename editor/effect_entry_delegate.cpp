@@ -17,11 +17,11 @@ QString EffectEntryDelegate::ShownText(const QModelIndex& index, const QFontMetr
                 texts.push_back(at.data().toString().toStdString());
         return texts;
     };
-    const std::string shown = ElideEffectEntry(
-        index.data().toString().toStdString(), rows({-1, 1}), rows({-2, 2}),
-        [&](const std::string& s) {
-            return metrics.horizontalAdvance(QString::fromStdString(s)) <= width;
-        });
+    const std::string shown =
+        ElideEffectEntry(index.data().toString().toStdString(), rows({-1, 1}), rows({-2, 2}),
+                         [&](const std::string& s) {
+                             return metrics.horizontalAdvance(QString::fromStdString(s)) <= width;
+                         });
     return QString::fromStdString(shown);
 }
 

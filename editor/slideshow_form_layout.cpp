@@ -320,8 +320,7 @@ void TSlideshowForm::InstallShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_S), nullptr, &TSlideshowForm::bt_SaveSlideshowClick,
          bt_SaveSlideshow},
         {QKeySequence(Qt::Key_F1), nullptr, &TSlideshowForm::bt_HelpClick, bt_Help},
-        {QKeySequence(Qt::Key_F5), nullptr, &TSlideshowForm::bt_RunSlideshowClick,
-         bt_RunSlideshow},
+        {QKeySequence(Qt::Key_F5), nullptr, &TSlideshowForm::bt_RunSlideshowClick, bt_RunSlideshow},
         {QKeySequence(Qt::Key_Delete), ThumbStrip1, &TSlideshowForm::btnDeleteImageClick,
          btnDeleteImage},
         {QKeySequence(Qt::CTRL | Qt::Key_A), ThumbStrip1, &TSlideshowForm::SelectAllPictures,
@@ -337,8 +336,8 @@ void TSlideshowForm::InstallShortcuts() {
             if (!EditingPanel->isHidden()) Handle([&] { (this->*handler)(); });
         });
         if (key.hinted)
-            key.hinted->setToolTip(QString("%1 (%2)").arg(key.hinted->toolTip(),
-                                                          key.keys.toString()));
+            key.hinted->setToolTip(
+                QString("%1 (%2)").arg(key.hinted->toolTip(), key.keys.toString()));
     }
 }
 

@@ -68,16 +68,13 @@ void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutB
         } else if (which == "saveprompt") {
             QTimer::singleShot(delay / 2, &mainWindow, [&mainWindow] { mainWindow.close(); });
         }
-        QTimer::singleShot(delay, &mainWindow,
-                           [window, path, wholeScreen] {
-                               const QPixmap picture =
-                                   wholeScreen ? QGuiApplication::primaryScreen()->grabWindow(0)
-                                               : window->grab();
-                               const bool saved = picture.save(path, "PNG");
-                               std::fprintf(stderr, saved ? "saved %s\n" : "could not save %s\n",
-                                            qPrintable(path));
-                               QCoreApplication::exit(saved ? 0 : 1);
-                           });
+        QTimer::singleShot(delay, &mainWindow, [window, path, wholeScreen] {
+            const QPixmap picture =
+                wholeScreen ? QGuiApplication::primaryScreen()->grabWindow(0) : window->grab();
+            const bool saved = picture.save(path, "PNG");
+            std::fprintf(stderr, saved ? "saved %s\n" : "could not save %s\n", qPrintable(path));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
     }
 }
 

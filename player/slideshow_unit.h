@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "common/preferences.h"
-#include "quorvane_version.h"
 #include "platform/audio/output.h"
 #include "platform/host/host.h"
 #include "platform/imaging/picture.h"
@@ -23,6 +22,7 @@
 #include "playback/song_control.h"
 #include "playback/song_controls.h"
 #include "player/player_window.h"
+#include "quorvane_version.h"
 
 namespace qv::player {
 

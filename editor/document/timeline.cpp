@@ -111,7 +111,8 @@ void Timeline::ReplacePicture(int index, imaging::Picture picture) {
     e.picture = std::make_shared<const imaging::Picture>(std::move(picture));
     e.version = nextVersion_++;
     // A turn swaps the sides: the size caption follows the picture.
-    if (!e.infoCaption.empty()) e.infoCaption = InfoCaption(e.picture->Width(), e.picture->Height());
+    if (!e.infoCaption.empty())
+        e.infoCaption = InfoCaption(e.picture->Width(), e.picture->Height());
 }
 
 void Timeline::MoveSelectedTo(int target) {

@@ -62,20 +62,18 @@ TEST(EffectEntryElideTest, ShowsWhatTellsTheEntryFromItsNeighbours) {
         size_t width;
         const char* shown;
     };
-    for (const Case& c : {Case{40, "119. Crisscross Wipe from Top Left"},
-                          Case{34, "119. Crisscross Wipe from Top Left"},
-                          Case{30, "119. Crisscross\u2026Top Left"},
-                          Case{24, "119. Crisscross\u2026Top Left"},
-                          Case{19, "119. \u2026Top Left"},
-                          Case{13, "119. \u2026Left"},
-                          Case{9, "119. \u2026Le\u2026"}})
+    for (const Case& c :
+         {Case{40, "119. Crisscross Wipe from Top Left"},
+          Case{34, "119. Crisscross Wipe from Top Left"}, Case{30, "119. Crisscross\u2026Top Left"},
+          Case{24, "119. Crisscross\u2026Top Left"}, Case{19, "119. \u2026Top Left"},
+          Case{13, "119. \u2026Left"}, Case{9, "119. \u2026Le\u2026"}})
         EXPECT_EQ(ElideEffectEntry(e119, adjacent, further, Within(c.width)), c.shown) << c.width;
 
-    EXPECT_EQ(ElideEffectEntry("155. Push and Squeeze Left",
-                               {"154. Push down and Slide out", "156. Push and Squeeze Right"},
-                               {"153. Push up and Slide out", "157. Push and Squeeze up"},
-                               Within(16)),
-              "155. Push\u2026Left");
+    EXPECT_EQ(
+        ElideEffectEntry("155. Push and Squeeze Left",
+                         {"154. Push down and Slide out", "156. Push and Squeeze Right"},
+                         {"153. Push up and Slide out", "157. Push and Squeeze up"}, Within(16)),
+        "155. Push\u2026Left");
     // The list's ends have a single neighbour.
     EXPECT_EQ(ElideEffectEntry("1. Alpha Beta Gamma Delta", {"2. Alpha Beta Gamma Omega"}, {},
                                Within(16)),

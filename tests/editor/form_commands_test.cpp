@@ -196,18 +196,17 @@ TEST_F(FormCommands, EffectEntriesShowTheirWholeNameUnderThePointer) {
     for (int first : {118, 126, 154}) {
         QString above;
         for (int row = first; row < first + 6; ++row) {
-            const QString shown =
-                EffectEntryDelegate::ShownText(list->model()->index(row, 0), list->fontMetrics(),
-                                               width);
+            const QString shown = EffectEntryDelegate::ShownText(list->model()->index(row, 0),
+                                                                 list->fontMetrics(), width);
             EXPECT_LE(list->fontMetrics().horizontalAdvance(shown), width) << shown.toStdString();
             const QString name = shown.mid(shown.indexOf(". ") + 2);
             EXPECT_NE(name, above) << shown.toStdString();
             above = name;
         }
     }
-    EXPECT_NE(EffectEntryDelegate::ShownText(list->model()->index(126, 0), list->fontMetrics(),
-                                             width),
-              list->item(126)->text())
+    EXPECT_NE(
+        EffectEntryDelegate::ShownText(list->model()->index(126, 0), list->fontMetrics(), width),
+        list->item(126)->text())
         << "the row is too narrow for the whole name";
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "editor/slideshow_unit.h"
 #include "platform/audio/output.h"
 #include "platform/host/fake_host.h"
+#include "tests/editor/editor_files.h"
 
 namespace qv::editor::test {
 
@@ -94,6 +96,8 @@ struct FormFixture {
                          TTextForm* textForm = nullptr, TCommonColorForm* colorForm = nullptr,
                          TFullScreenForm* fullScreenForm = nullptr) {
         App();
+        // The window claims its work folder at once: never the user's own.
+        if (!std::getenv("QUORVANE_ROOT")) privateRoot = std::make_unique<TempRoot>();
         form = std::make_unique<TSlideshowForm>(
             FormServices{host, dialogs, *output, about, std::move(arguments), "/opt/q/Quorvane",
                          std::move(programFolder), textForm, colorForm, fullScreenForm});
@@ -102,6 +106,7 @@ struct FormFixture {
         form->show();
         QApplication::processEvents();
     }
+    std::unique_ptr<TempRoot> privateRoot;  // when the test has no root of its own
     host::FakeHost host;
     ScriptedDialogs dialogs;
     std::unique_ptr<audio::Output> output =

@@ -15,8 +15,8 @@
 #include "editor/core/help_texts.h"
 #include "editor/dialogs/about.h"
 #include "editor/help_view.h"
-#include "tests/editor/form_fixture.h"
 #include "quorvane_version.h"
+#include "tests/editor/form_fixture.h"
 #include "tests/shell/temp_folder.h"
 
 namespace qv::editor {

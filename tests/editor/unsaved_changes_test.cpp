@@ -2,8 +2,8 @@
 // cleared, replaced or closed.
 #include <QCheckBox>
 #include <QLabel>
-#include <QProgressBar>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -54,7 +54,8 @@ TEST_F(UnsavedChanges, TitleFollowsChangesSavesAndOpens) {
     // Every kind of change marks the slideshow; a save clears the mark.
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"turn", [&] { form.btnFlipRight->click(); }},
-        {"move", [&] {
+        {"move",
+         [&] {
              form.TimeLine().Select(1);
              form.ThumbStrip1->horizontalScrollBar()->setValue(0);
              form.ThumbStrip1->DropAt(QPoint(10, 10));
@@ -62,7 +63,8 @@ TEST_F(UnsavedChanges, TitleFollowsChangesSavesAndOpens) {
          }},
         {"remove", [&] { form.btnDeleteImage->click(); }},
         {"add pictures", [&] { AddPictures({Picture("c.jpg")}); }},
-        {"add effect", [&] {
+        {"add effect",
+         [&] {
              form.ListBox1->setCurrentRow(5);
              form.EffectButton1->click();
          }},
@@ -70,7 +72,8 @@ TEST_F(UnsavedChanges, TitleFollowsChangesSavesAndOpens) {
         {"add song", [&] { AddSongs({Song("s.wav")}); }},
         {"remove songs", [&] { form.DeleteAllSongsBtn->click(); }},
         {"duration", [&] { form.spnDuration->setValue(1500); }},
-        {"colour", [&] {
+        {"colour",
+         [&] {
              f.dialogs.colours.push_back(0x00ff00);
              form.btnBackColor->click();
          }},
