@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/document_state.h"
+
 class QDialog;
 
 namespace qv::editor {
@@ -32,6 +34,8 @@ class EditorDialogs {
     virtual std::optional<std::string> SaveFile(const FileDialogSetup& setup) = 0;
     // A warning box with an exclamation icon and an OK button.
     virtual void ShowWarning(const std::string& title, const std::string& text) = 0;
+    // "Save changes to the slideshow?" with Save, Discard and Cancel.
+    virtual SaveChangesAnswer AskSaveChanges() = 0;
     // Shows one of the program's own windows modally.
     virtual void ShowModal(QDialog& dialog) = 0;
 };

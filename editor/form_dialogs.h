@@ -55,8 +55,9 @@ inline const FileDialogSetup kOpenShDialog{"Slideshow File (*.qv2)|*.qv2", "qv2"
 inline const FileDialogSetup kSaveShDialog{"Slideshow File (*.qv2)|*.qv2", "qv2", "Slideshow",
                                            false, true};
 
-// Where to write the slideshow program.
-inline const FileDialogSetup kSaveExeDialog{"Executable Files (*.exe)|*.exe", "exe", "My Slideshow",
-                                            false, false};
+// Where to write the slideshow program: a program for Linux desktops, which
+// needs no extension.
+inline const FileDialogSetup kSaveExeDialog{"Slideshow Programs (*)|*", "", "My Slideshow", false,
+                                            false};
 
 }  // namespace qv::editor

@@ -2,6 +2,7 @@
 // and reused until the main window closes.
 #include <QApplication>
 
+#include "editor/core/document_state.h"
 #include "editor/deferred_output.h"
 #include "editor/dialogs/about.h"
 #include "editor/dialogs/common_color_unit.h"
@@ -15,7 +16,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
-    QApplication::setApplicationDisplayName("Quorvane 2");
+    // Window titles end with it, so the desktop adds nothing to them.
+    QApplication::setApplicationDisplayName(QString::fromStdString(qv::editor::ProgramTitle()));
 
     qv::editor::QtHost host;
     qv::editor::QtDialogs dialogs;
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
     const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    aboutBox.SetReadme(folder + "README.md");
     qv::editor::TSlideshowForm form(qv::editor::FormServices{host, dialogs, output, &aboutBox,
                                                              arguments, self, folder, &textForm,
                                                              &colorForm, &fullScreenForm});

@@ -72,6 +72,24 @@ void QtDialogs::ShowWarning(const std::string& title, const std::string& text) {
     box.exec();
 }
 
+SaveChangesAnswer QtDialogs::AskSaveChanges() {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()),
+                    kSaveChangesPrompt,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.setObjectName("SaveChangesBox");
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChangesAnswer::kSave;
+        case QMessageBox::Discard:
+            return SaveChangesAnswer::kDiscard;
+        default:
+            return SaveChangesAnswer::kCancel;
+    }
+}
+
 void QtDialogs::ShowModal(QDialog& dialog) {
     dialog.exec();
 }

@@ -12,6 +12,7 @@ class QtDialogs final : public EditorDialogs {
     std::vector<std::string> OpenFiles(const FileDialogSetup& setup) override;
     std::optional<std::string> SaveFile(const FileDialogSetup& setup) override;
     void ShowWarning(const std::string& title, const std::string& text) override;
+    SaveChangesAnswer AskSaveChanges() override;
     void ShowModal(QDialog& dialog) override;
 };
 

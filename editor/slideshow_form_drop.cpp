@@ -50,6 +50,7 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
                 AppendPictureFile(path, names);
                 break;
             case document::DroppedKind::Sound: {
+                if (PlayableSongs({path}).empty()) break;
                 SetStatus("Loading Song(s)...");
                 host_.ProcessMessages();
                 const QSignalBlocker quiet(ListBox3);
@@ -58,7 +59,8 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
             }
             case document::DroppedKind::Project:
                 // The project replaces the document: the rest of the drop is
-                // dropped with it.
+                // dropped with it. Kept unsaved work leaves it unopened.
+                if (!MaySetSlideshowAside()) break;
                 LoadSlideshow(path);
                 return;
             case document::DroppedKind::Other:
@@ -75,6 +77,7 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
     UpdateSlideshowDuration();
     if (ListBox3->count() > 0) ShowPlayListChange();
     SetStatus("");
+    ReportRefusedSongs();
 }
 
 }  // namespace qv::editor

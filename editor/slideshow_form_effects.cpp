@@ -27,6 +27,9 @@ void FillList(QListWidget* list, const std::vector<std::string>& lines, int sele
     items.reserve(static_cast<int>(lines.size()));
     for (const std::string& line : lines) items << QString::fromStdString(line);
     list->addItems(items);
+    // Entries may be drawn shortened: the tool tip gives each one whole.
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setToolTip(list->item(row)->text());
     list->setCurrentRow(selected);
     if (selected < 0) list->clearSelection();
 }

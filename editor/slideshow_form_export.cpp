@@ -1,19 +1,25 @@
 // "Create EXE...": the slideshow as a standalone program, the stub and the
 // player from the editor's folder around the package.
+#include <QLabel>
 #include <QProgressBar>
 
 #include "common/executable.h"
 #include "common/package.h"
 #include "common/work_folders.h"
+#include "editor/core/command_texts.h"
 #include "editor/form_dialogs.h"
 #include "editor/slideshow_unit.h"
 
 namespace qv::editor {
 
 void TSlideshowForm::bt_CreateExeClick() {
-    if (timeline_.Empty()) return;
+    if (timeline_.Empty()) {
+        SetStatus(kNothingToExport);
+        return;
+    }
     const std::optional<std::string> output = dialogs_.SaveFile(kSaveExeDialog);
     if (!output) return;
+    const std::string before = Panel5->text().toStdString();
     const std::string work = WorkFolder();
     EnsurePackageFolders(work);
     host_.ProcessMessages();
@@ -26,8 +32,8 @@ void TSlideshowForm::bt_CreateExeClick() {
     SetStatus("Create .EXE file...");
     const std::string message = AssembleExecutable(services_.programFolder, work, *output);
     host_.ShowMessage(message);
-    // A missing piece leaves its status text, as the failed step left it.
-    if (message.rfind("  File ", 0) == 0) SetStatus("");
+    // Whatever the outcome, the status line is as the command found it.
+    SetStatus(before);
 }
 
 }  // namespace qv::editor

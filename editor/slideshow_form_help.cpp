@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include "editor/core/command_texts.h"
 #include "editor/core/help_texts.h"
 #include "editor/dialogs/about.h"
 #include "editor/help_view.h"
@@ -13,8 +14,6 @@
 namespace qv::editor {
 
 inline constexpr const char* kHelpDocument = "quorvane_help.pdf";
-inline constexpr const char* kNoReaderWarning =
-    "Sorry, but there is no Adobe Acrobat or Adobe Acrobat Reader is installed on your system.";
 
 void TSlideshowForm::ControlMouseEnter(const QString& component) {
     if (const HelpText* text = ControlHelpText(component.toStdString())) HelpView->ShowText(*text);
@@ -32,7 +31,7 @@ void TSlideshowForm::bt_HelpClick() {
     const std::string path = services_.programFolder + kHelpDocument;
     // Only the missing program is reported; any other failure shows nothing.
     if (shell::OpenDocument(path) == shell::OpenResult::kNoAssociation)
-        dialogs_.ShowWarning("Warning", kNoReaderWarning);
+        dialogs_.ShowWarning("Warning", NoPdfViewerWarning(path));
 }
 
 void TSlideshowForm::btnAssociateClick() {

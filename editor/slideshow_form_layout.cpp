@@ -8,12 +8,15 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "common/preferences.h"
+#include "editor/core/document_state.h"
+#include "editor/effect_entry_delegate.h"
 #include "editor/gradient.h"
 #include "editor/help_view.h"
 #include "editor/icons.h"
@@ -88,7 +91,7 @@ QListWidget* ListBox(QWidget* parent, const char* name, QRect geometry) {
 
 void TSlideshowForm::BuildLayout() {
     setObjectName("SlideshowForm");
-    setWindowTitle("Quorvane 2");
+    setWindowTitle(QString::fromStdString(ProgramTitle()));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -248,6 +251,8 @@ void TSlideshowForm::BuildSlideshowPage(QWidget* page) {
     PictureView1->setObjectName("PictureView1");
     PictureView1->setGeometry(28, 22, 120, 120);
     ListBox1 = ListBox(GroupBrowser, "ListBox1", QRect(6, 148, 164, 200));
+    ListBox1->setItemDelegate(new EffectEntryDelegate(ListBox1));
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const char* captions[] = {">", ">>", "<<", "<"};
     const char* hints[] = {"Add Effect", "Add All Effects", "Remove All Effects", "Remove Effect"};
@@ -262,6 +267,8 @@ void TSlideshowForm::BuildSlideshowPage(QWidget* page) {
     PictureView3->setObjectName("PictureView3");
     PictureView3->setGeometry(28, 22, 120, 120);
     ListBox2 = ListBox(GroupChosen, "ListBox2", QRect(6, 148, 164, 200));
+    ListBox2->setItemDelegate(new EffectEntryDelegate(ListBox2));
+    ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     Label7 = Label(prefs, "Label7", "Slideshow Duration (sec):", QRect(410, 22, 160, 18));
     Label10 = Label(prefs, "Label10", "0", QRect(570, 22, 34, 18));
@@ -295,6 +302,43 @@ void TSlideshowForm::BuildSlideshowPage(QWidget* page) {
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     MakeBold(Label1, palette().color(QPalette::WindowText));
+}
+
+// The keyboard commands, each also named in its control's tool tip. The
+// window's own keys act only while the editing panel shows (not in a run);
+// Delete and Ctrl+A act on the list that has the focus.
+void TSlideshowForm::InstallShortcuts() {
+    struct Key {
+        QKeySequence keys;
+        QWidget* scope;  // nullptr: the whole window
+        void (TSlideshowForm::*handler)();
+        QWidget* hinted;  // the control whose tool tip names the key
+    };
+    const Key keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_O), nullptr, &TSlideshowForm::bt_OpenSlideshowClick,
+         bt_OpenSlideshow},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), nullptr, &TSlideshowForm::bt_SaveSlideshowClick,
+         bt_SaveSlideshow},
+        {QKeySequence(Qt::Key_F1), nullptr, &TSlideshowForm::bt_HelpClick, bt_Help},
+        {QKeySequence(Qt::Key_F5), nullptr, &TSlideshowForm::bt_RunSlideshowClick, bt_RunSlideshow},
+        {QKeySequence(Qt::Key_Delete), ThumbStrip1, &TSlideshowForm::btnDeleteImageClick,
+         btnDeleteImage},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), ThumbStrip1, &TSlideshowForm::SelectAllPictures,
+         nullptr},
+        {QKeySequence(Qt::Key_Delete), ListBox3, &TSlideshowForm::DeleteSongsBtnClick,
+         DeleteSongsBtn},
+    };
+    for (const Key& key : keys) {
+        auto* shortcut = new QShortcut(key.keys, key.scope ? key.scope : this);
+        shortcut->setContext(key.scope ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
+        const auto handler = key.handler;
+        connect(shortcut, &QShortcut::activated, this, [this, handler] {
+            if (!EditingPanel->isHidden()) Handle([&] { (this->*handler)(); });
+        });
+        if (key.hinted)
+            key.hinted->setToolTip(
+                QString("%1 (%2)").arg(key.hinted->toolTip(), key.keys.toString()));
+    }
 }
 
 void TSlideshowForm::BuildHelpPanel() {

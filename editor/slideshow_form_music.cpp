@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "editor/core/song_admission.h"
 #include "editor/document/playlist.h"
 #include "editor/form_dialogs.h"
 #include "editor/slideshow_unit.h"
@@ -45,14 +46,29 @@ void TSlideshowForm::AddToPlayList(const std::vector<std::string>& paths) {
     ShowPlayListChange();
 }
 
+std::vector<std::string> TSlideshowForm::PlayableSongs(const std::vector<std::string>& paths) {
+    SongAdmission admission = AdmitSongs(paths, playback::ProbeSongLength);
+    refusedSongs_.insert(refusedSongs_.end(), admission.refused.begin(), admission.refused.end());
+    return std::move(admission.accepted);
+}
+
+void TSlideshowForm::ReportRefusedSongs() {
+    if (refusedSongs_.empty()) return;
+    const std::string message = RefusedSongsMessage(refusedSongs_);
+    refusedSongs_.clear();
+    host_.ShowMessage(message);
+}
+
 void TSlideshowForm::AddSongsBtnClick() {
     const std::vector<std::string> files = dialogs_.OpenFiles(kOpenDialog1);
     if (files.empty()) return;
     PageControl1->setCurrentIndex(1);
     SetStatus("Loading Song(s)...");
     host_.ProcessMessages();
-    AddToPlayList(files);
+    const std::vector<std::string> songs = PlayableSongs(files);
+    if (!songs.empty()) AddToPlayList(songs);
     SetStatus("");
+    ReportRefusedSongs();
 }
 
 void TSlideshowForm::DeleteSongsBtnClick() {

@@ -16,6 +16,7 @@
 #include "common/paths.h"
 #include "common/safe_write.h"
 #include "common/work_folders.h"
+#include "editor/core/command_texts.h"
 #include "editor/document/playlist.h"
 #include "editor/document/timeline_files.h"
 #include "editor/form_dialogs.h"
@@ -81,6 +82,7 @@ void TSlideshowForm::EmptyDocument() {
 }
 
 void TSlideshowForm::bt_NewSlideshowClick() {
+    if (!MaySetSlideshowAside()) return;
     EmptyDocument();
     spnViewSlide->setValue(PlaybackPreferences{}.viewTime);
     spnDuration->setValue(PlaybackPreferences{}.duration);
@@ -88,9 +90,11 @@ void TSlideshowForm::bt_NewSlideshowClick() {
     ApplyBackgroundColor(0);
     UpdateSlideshowDuration();
     SetCountTexts();
+    MarkClean("");
 }
 
 void TSlideshowForm::bt_OpenSlideshowClick() {
+    if (!MaySetSlideshowAside()) return;
     const std::vector<std::string> files = dialogs_.OpenFiles(kOpenShDialog);
     if (!files.empty()) LoadSlideshow(files.front());
 }
@@ -147,6 +151,7 @@ void TSlideshowForm::LoadSlideshow(const std::string& path) {
     Label6->setText(QString::fromStdString(document::PlayListHeading(ListBox3->count())));
     GroupChosen->setTitle(QString::fromStdString(effects_.ChosenCaption()));
     UpdateSlideshowDuration();
+    MarkClean(path);
 }
 
 void TSlideshowForm::ApplyPreferences(const PlaybackPreferences& prefs) {
@@ -192,7 +197,10 @@ void TSlideshowForm::WritePackageTo(const std::string& path) {
 }
 
 void TSlideshowForm::bt_SaveSlideshowClick() {
-    if (timeline_.Empty()) return;
+    if (timeline_.Empty()) {
+        SetStatus(kNothingToSave);
+        return;
+    }
     const std::optional<std::string> target = dialogs_.SaveFile(kSaveShDialog);
     if (!target) return;
     EnsurePackageFolders(WorkFolder());
@@ -203,7 +211,7 @@ void TSlideshowForm::bt_SaveSlideshowClick() {
         SetStatus("");
         throw;
     }
-    SetStatus("");
+    SavedTo(*target);
 }
 
 }  // namespace qv::editor

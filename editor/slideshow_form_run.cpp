@@ -1,9 +1,14 @@
 // The slideshow run in the main window (the sequencing lives in playback).
+#include "editor/core/command_texts.h"
 #include "editor/slideshow_unit.h"
 
 namespace qv::editor {
 
 void TSlideshowForm::bt_RunSlideshowClick() {
+    if (timeline_.Empty()) {
+        SetStatus(kNothingToRun);
+        return;
+    }
     run_->StartRun();
 }
 

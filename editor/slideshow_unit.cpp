@@ -25,6 +25,7 @@
 #include "common/work_folders.h"
 #include "editor/core/help_texts.h"
 #include "editor/core/sample_pictures.h"
+#include "editor/core/window_cascade.h"
 #include "editor/dialogs/common_color_unit.h"
 #include "editor/dialogs/full_screen_unit.h"
 #include "editor/dialogs/text_unit.h"
@@ -66,11 +67,20 @@ TSlideshowForm::TSlideshowForm(FormServices services, QWidget* parent)
                                                     host_);
     ConnectHandlers();
     FormCreate();
+    MarkClean("");
 
-    // Centred on the desktop.
+    // Centred on the desktop; a later editor's window a step aside from
+    // the earlier ones (claiming the work folder tells which one this is).
+    QPoint cascade;
+    try {
+        const int offset = CascadeOffset(OtherEditorsRunning(WorkFolder()));
+        cascade = QPoint(offset, offset);
+    } catch (const std::exception&) {
+        // An unusable work root is reported by the first command needing it.
+    }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
+        move(area.center() - rect().center() + cascade);
     }
 }
 
@@ -80,12 +90,37 @@ TSlideshowForm::~TSlideshowForm() {
     timer2_->SetEnabled(false);
 }
 
+namespace {
+
+// The status line, its progress bar and the loading overlay as a command
+// found them.
+struct StatusPanels {
+    QString status;
+    bool progressShown = false, overlayShown = false;
+    int maximum = 0, position = 0;
+};
+
+}  // namespace
+
 void TSlideshowForm::Handle(const std::function<void()>& handler) {
+    StatusPanels before;
+    if (Panel5) {
+        before = {Panel5->text(), ProgressBar2->isVisibleTo(this), Panel3->isVisibleTo(this),
+                  ProgressBar2->maximum(), ProgressBar2->value()};
+    }
     try {
         handler();
     } catch (const std::exception& e) {
+        if (Panel5) {
+            SetStatus(before.status.toStdString());
+            ProgressBar2->setMaximum(before.maximum);
+            ProgressBar2->setValue(before.position);
+            ProgressBar2->setVisible(before.progressShown);
+            Panel3->setVisible(before.overlayShown);
+        }
         host_.ShowMessage(e.what());
     }
+    if (Panel5) RefreshTitle();
 }
 
 void TSlideshowForm::FormCreate() {
@@ -181,6 +216,14 @@ void TSlideshowForm::changeEvent(QEvent* event) {
 }
 
 void TSlideshowForm::closeEvent(QCloseEvent* event) {
+    // Unsaved work is asked about first; Cancel (or a failed save) keeps
+    // the window open.
+    bool close = false;
+    Handle([&] { close = MaySetSlideshowAside(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
     Handle([this] { FormCloseQuery(); });
     event->accept();
 }
@@ -250,6 +293,10 @@ void TSlideshowForm::ConnectHandlers() {
             [this] { Handle([this] { spnDurationChange(); }); });
     connect(VolumeBar, &QSlider::valueChanged, this,
             [this] { Handle([this] { VolumeBarChange(); }); });
+    // Preferences without a handler of their own still change the title.
+    for (QCheckBox* box : {CheckBox3, CheckBox4})
+        connect(box, &QCheckBox::toggled, this, [this] { RefreshTitle(); });
+    InstallShortcuts();
 
     for (const std::string& name : ComponentsWithHelp())
         if (auto* control = findChild<QWidget*>(QString::fromStdString(name)))

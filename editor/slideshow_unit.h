@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/preferences.h"
+#include "editor/core/document_state.h"
 #include "editor/core/effect_lists.h"
 #include "editor/core/effect_previews.h"
 #include "editor/core/work_folder_lock.h"
@@ -144,8 +145,22 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void ControlMouseEnter(const QString& component);
     void btnOpenImageMouseExit();
 
-    // Opening a package (the project commands provide it).
+    // Opening a package (the project commands provide it); unsaved work is
+    // asked about before (MaySetSlideshowAside), not here.
     void LoadSlideshow(const std::string& path);
+
+    // Unsaved changes: the slideshow as a package would keep it, whether it
+    // differs from the one last saved, opened or cleared, and the question
+    // asked before it is set aside (true: go on).
+    DocumentContent CurrentContent() const;
+    bool Modified() const { return document_.Modified(CurrentContent()); }
+    bool MaySetSlideshowAside();
+    // Songs offered to the play list that can be played; the others wait
+    // for ReportRefusedSongs, which names them all in one message.
+    std::vector<std::string> PlayableSongs(const std::vector<std::string>& paths);
+    void ReportRefusedSongs();
+    // Ctrl+A on the strip.
+    void SelectAllPictures();
 
     // Document and state, for the commands and for tests.
     EffectLists& Effects() { return effects_; }
@@ -203,8 +218,16 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Runs a handler; an error ends it and is shown with its text.
+    // Runs a handler; an error ends it, puts the status line, the progress
+    // bar and the loading overlay back as they were, and is shown with its
+    // text. Afterwards the title follows the slideshow.
     void Handle(const std::function<void()>& handler);
+    // The slideshow now matches the package at `packagePath` (empty: none).
+    void MarkClean(const std::string& packagePath);
+    // A save to `path` succeeded: the status line says where.
+    void SavedTo(const std::string& path);
+    void RefreshTitle();
+    void InstallShortcuts();
     void BuildLayout();
     void BuildToolBar();
     void BuildImagesPage(QWidget* page);
@@ -251,6 +274,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     std::unique_ptr<FormSongControls> songControls_;
     std::unique_ptr<playback::SongControl> songs_;
     document::Timeline timeline_;
+    DocumentState document_;
+    std::vector<std::string> refusedSongs_;
     imaging::Picture basicImage_;  // the working picture
     std::unique_ptr<FormRunWindow> runWindow_;
     std::unique_ptr<playback::SlideshowRun> run_;

@@ -1,6 +1,10 @@
 #include "editor/startup_hooks.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -41,19 +45,36 @@ void InstallStartupHooks(QWidget& mainWindow, QTabWidget& pages, QWidget& aboutB
     if (const char* file = std::getenv("QUORVANE_SCREENSHOT"); file && *file) {
         pages.setCurrentIndex(EnvNumber("QUORVANE_SCREENSHOT_TAB", 0));
         const QString path = QString::fromLocal8Bit(file);
-        const char* which = std::getenv("QUORVANE_SCREENSHOT_WINDOW");
+        const QString which = QString::fromLocal8Bit(std::getenv("QUORVANE_SCREENSHOT_WINDOW"));
+        const int delay = EnvNumber("QUORVANE_SCREENSHOT_DELAY", 2500);
         QWidget* window = &mainWindow;
-        if (which && QString(which) == "about") {
+        if (which == "about") {
             aboutBox.show();
             window = &aboutBox;
         }
-        QTimer::singleShot(EnvNumber("QUORVANE_SCREENSHOT_DELAY", 2500), &mainWindow,
-                           [window, path] {
-                               const bool saved = window->grab().save(path, "PNG");
-                               std::fprintf(stderr, saved ? "saved %s\n" : "could not save %s\n",
-                                            qPrintable(path));
-                               QCoreApplication::exit(saved ? 0 : 1);
-                           });
+        // Tool tips and message boxes are windows of their own: the screen
+        // is taken whole.
+        const bool wholeScreen = which == "tooltip" || which == "saveprompt";
+        if (which == "tooltip") {
+            pages.setCurrentIndex(2);
+            QTimer::singleShot(delay / 2, &mainWindow, [&mainWindow] {
+                auto* list = mainWindow.findChild<QListWidget*>("ListBox1");
+                if (!list || list->count() < 127) return;
+                list->scrollToItem(list->item(126));
+                const QPoint at = list->visualItemRect(list->item(126)).center();
+                QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+                QCoreApplication::sendEvent(list->viewport(), &help);
+            });
+        } else if (which == "saveprompt") {
+            QTimer::singleShot(delay / 2, &mainWindow, [&mainWindow] { mainWindow.close(); });
+        }
+        QTimer::singleShot(delay, &mainWindow, [window, path, wholeScreen] {
+            const QPixmap picture =
+                wholeScreen ? QGuiApplication::primaryScreen()->grabWindow(0) : window->grab();
+            const bool saved = picture.save(path, "PNG");
+            std::fprintf(stderr, saved ? "saved %s\n" : "could not save %s\n", qPrintable(path));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
     }
 }
 

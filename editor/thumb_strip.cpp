@@ -177,7 +177,7 @@ void ThumbStrip::mouseMoveEvent(QMouseEvent* event) {
     if (!pressed_ || !(event->buttons() & Qt::LeftButton)) return;
     if ((event->position().toPoint() - pressPoint_).manhattanLength() < kDragDistance) return;
     pressed_ = false;
-    if (timeline_.Selected().empty()) return;
+    if (!BeginDragAt(pressPoint_)) return;
     clickSelection_ = false;
     auto* drag = new QDrag(this);
     auto* data = new QMimeData;
@@ -267,6 +267,13 @@ void ThumbStrip::wheelEvent(QWheelEvent* event) {
     QScrollBar* bar = horizontalScrollBar();
     bar->setValue(bar->value() - steps * kPitch / 2);
     event->accept();
+}
+
+bool ThumbStrip::BeginDragAt(QPoint point) {
+    const int index = EntryAt(point);
+    if (index < 0) return false;
+    if (!timeline_.IsSelected(index)) SelectAndReport(index);
+    return true;
 }
 
 void ThumbStrip::DragOverAt(QPoint point) {

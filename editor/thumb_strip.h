@@ -4,8 +4,9 @@
 // gradient. It draws a document::Timeline and reports the user's actions;
 // the window's handlers change the time line and call TimelineChanged.
 //
-// Selection happens at mouse-up (a press alone changes nothing), so a drag
-// moves the entries selected before it. Thumbnails are cached per entry
+// Selection happens at mouse-up (a press alone changes nothing); a drag
+// moves the entry under the pointer at the press (with the rest of the
+// selection when it is selected). Thumbnails are cached per entry
 // version and scaled by nearest pixel.
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -49,6 +50,10 @@ class ThumbStrip final : public QAbstractScrollArea {
 
     // The steps of an internal drag, also for tests (a real drag runs a
     // nested event loop): the pointer over a point, the drop there, the end.
+    // The drag's start: it carries the entry pressed at `point`, which
+    // becomes the selection first unless it is already selected (then the
+    // whole selection goes). False when no entry is there.
+    bool BeginDragAt(QPoint point);
     void DragOverAt(QPoint point);
     void DropAt(QPoint point);
     void EndDrag();

@@ -22,11 +22,12 @@
 #include "playback/song_control.h"
 #include "playback/song_controls.h"
 #include "player/player_window.h"
+#include "quorvane_version.h"
 
 namespace qv::player {
 
 inline constexpr const char* kApplicationTitle = "Quorvane";
-inline constexpr const char* kWindowCaption = "Quorvane v.2.0";
+inline constexpr const char* kWindowCaption = "Quorvane v." QV_VERSION;
 inline constexpr const char* kBannerText =
     "Slideshow created in Quorvane 2                   (press \"Esc\" to Exit)";
 inline constexpr const char* kPackageName = "QVP.qve";

@@ -54,8 +54,8 @@ const std::vector<Entry>& Entries() {
                {{{"Click this button to save created slideshow (files in the *.qv2 format)."}}})},
         {"bt_CreateExe",
          Build("Create EXE file... ",
-               {{{"Click this button to create executable file (files in the *.exe format) "
-                  "to run slideshows on any PC with Windows OS."}}})},
+               {{{"Click this button to create a slideshow program: one file that plays the "
+                  "slideshow on any Linux desktop, without this editor."}}})},
         {"bt_NewSlideshow",
          Build("Clear All",
                {{{"Click this button to clear slideshow from images and audio files. "}},

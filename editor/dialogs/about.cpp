@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include "editor/gradient.h"
 #include "editor/icons.h"
 #include "platform/shell/open_document.h"
+#include "quorvane_version.h"
 
 namespace qv::editor {
 namespace {
@@ -66,14 +69,14 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<void(const std::string&)> op
     product->setFont(nameFont);
     product->setGeometry(152, 24, 176, 32);
 
-    auto* version = new QLabel("Version 2.1", panel);
+    auto* version = new QLabel(QString("Version %1").arg(kVersion), panel);
     version->setObjectName("Version");
     version->setGeometry(152, 62, 176, 20);
 
-    linkLabel_ = new ClickableLink("quorvane.example.org", panel, [this] { LinkLabelClick(); });
+    linkLabel_ = new ClickableLink("Read me", panel, [this] { LinkLabelClick(); });
     linkLabel_->setObjectName("LinkLabel");
-    linkLabel_->setToolTip(kHomePage);
     linkLabel_->setGeometry(152, 100, 176, 20);
+    linkLabel_->hide();
 
     okButton_ = new QPushButton("OK", this);
     okButton_->setObjectName("OKButton");
@@ -82,8 +85,16 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<void(const std::string&)> op
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void TAboutBox::SetReadme(const std::string& path) {
+    readme_ = path;
+    struct stat info {};
+    const bool exists = !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    linkLabel_->setToolTip(QString::fromStdString(path));
+    linkLabel_->setVisible(exists);
+}
+
 void TAboutBox::LinkLabelClick() {
-    openLink_(kHomePage);
+    if (!readme_.empty() && linkLabel_->isVisibleTo(this)) openLink_(readme_);
 }
 
 void TAboutBox::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #pragma once
-// The About box: program icon, name, version and a link to the home page.
+// The About box: program icon, name, the build's version and a link that
+// opens the read-me beside the program (hidden when there is none).
 #include <QDialog>
 #include <functional>
 #include <string>
@@ -9,14 +10,14 @@ class QPushButton;
 
 namespace qv::editor {
 
-inline constexpr const char* kHomePage = "https://quorvane.example.org";
-
 class TAboutBox final : public QDialog {
   public:
-    // openLink opens a web page (the desktop's opener by default).
+    // openLink opens a document (the desktop's opener by default).
     explicit TAboutBox(QWidget* parent = nullptr,
                        std::function<void(const std::string&)> openLink = {});
 
+    // The read-me the link opens; the link shows only while it exists.
+    void SetReadme(const std::string& path);
     // A click on the link label.
     void LinkLabelClick();
 
@@ -28,6 +29,7 @@ class TAboutBox final : public QDialog {
 
   private:
     std::function<void(const std::string&)> openLink_;
+    std::string readme_;
     QLabel* linkLabel_ = nullptr;
     QPushButton* okButton_ = nullptr;
 };

@@ -110,6 +110,9 @@ void Timeline::ReplacePicture(int index, imaging::Picture picture) {
     Entry& e = entries_.at(static_cast<size_t>(index));
     e.picture = std::make_shared<const imaging::Picture>(std::move(picture));
     e.version = nextVersion_++;
+    // A turn swaps the sides: the size caption follows the picture.
+    if (!e.infoCaption.empty())
+        e.infoCaption = InfoCaption(e.picture->Width(), e.picture->Height());
 }
 
 void Timeline::MoveSelectedTo(int target) {

@@ -66,7 +66,8 @@ class Timeline {
     // of a former entry is taken for a new one.
     void Clear();
 
-    // Replaces the picture of an entry; captions and parameters stay.
+    // Replaces the picture of an entry; its size caption follows the new
+    // picture, the other captions and the parameters stay.
     void ReplacePicture(int index, imaging::Picture picture);
 
     // Moves the selected entries, in their order, as one block in front of

@@ -53,7 +53,8 @@ TEST_F(CreateExe, LaysOutStubPackageAndPlayerWithTheirSizes) {
         Export(out);  // twice to the same name: replaced
         ASSERT_EQ(f.host.messages, std::vector<std::string>{"  File " + out + " created"});
         EXPECT_EQ(f.dialogs.asked.back().initialName, "My Slideshow");
-        EXPECT_EQ(f.dialogs.asked.back().defaultSuffix, "exe");
+        EXPECT_EQ(f.dialogs.asked.back().defaultSuffix, "") << "a Linux program needs none";
+        EXPECT_EQ(f.dialogs.asked.back().filter, "Slideshow Programs (*)|*");
         const std::string bytes = test::ReadAll(out);
         ASSERT_GT(bytes.size(), stub + 8 + 777);
         EXPECT_EQ(bytes.substr(0, stub), std::string(stub, 'U'));
@@ -75,7 +76,7 @@ TEST_F(CreateExe, MissingPiecesAreNamed) {
     EXPECT_EQ(f.host.messages, std::vector<std::string>{"Not find Unpacker.exe"});
     EXPECT_FALSE(fs::exists(out));
     EXPECT_TRUE(fs::exists(f.form->WorkFolder() + "QVP.qve"));
-    EXPECT_EQ(f.form->Panel5->text(), "Create .EXE file...");
+    EXPECT_EQ(f.form->Panel5->text(), "") << "a failed export leaves the status line as it was";
 
     Piece("Unpacker.exe", 100);
     f.host.messages.clear();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "editor/slideshow_unit.h"
 #include "platform/audio/output.h"
 #include "platform/host/fake_host.h"
+#include "tests/editor/editor_files.h"
 
 namespace qv::editor::test {
 
@@ -50,6 +52,9 @@ struct ScriptedDialogs : EditorDialogs {
     std::deque<std::vector<std::string>> openAnswers;  // files picked in open dialogs
     std::deque<std::optional<std::string>> saveAnswers;
     std::vector<FileDialogSetup> asked;  // every file dialog, in order
+    // Answers to "Save changes to the slideshow?"; Discard once they run out.
+    std::deque<SaveChangesAnswer> saveChangesAnswers;
+    int saveChangesAsked = 0;
 
     std::optional<int32_t> ChooseColor(int32_t current) override {
         colourAsked.push_back(current);
@@ -75,6 +80,13 @@ struct ScriptedDialogs : EditorDialogs {
     void ShowWarning(const std::string& title, const std::string& text) override {
         warnings.emplace_back(title, text);
     }
+    SaveChangesAnswer AskSaveChanges() override {
+        ++saveChangesAsked;
+        if (saveChangesAnswers.empty()) return SaveChangesAnswer::kDiscard;
+        const SaveChangesAnswer answer = saveChangesAnswers.front();
+        saveChangesAnswers.pop_front();
+        return answer;
+    }
     void ShowModal(QDialog& dialog) override { modal.push_back(&dialog); }
 };
 
@@ -84,6 +96,8 @@ struct FormFixture {
                          TTextForm* textForm = nullptr, TCommonColorForm* colorForm = nullptr,
                          TFullScreenForm* fullScreenForm = nullptr) {
         App();
+        // The window claims its work folder at once: never the user's own.
+        if (!std::getenv("QUORVANE_ROOT")) privateRoot = std::make_unique<TempRoot>();
         form = std::make_unique<TSlideshowForm>(
             FormServices{host, dialogs, *output, about, std::move(arguments), "/opt/q/Quorvane",
                          std::move(programFolder), textForm, colorForm, fullScreenForm});
@@ -92,6 +106,7 @@ struct FormFixture {
         form->show();
         QApplication::processEvents();
     }
+    std::unique_ptr<TempRoot> privateRoot;  // when the test has no root of its own
     host::FakeHost host;
     ScriptedDialogs dialogs;
     std::unique_ptr<audio::Output> output =

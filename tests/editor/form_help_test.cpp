@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "editor/core/command_texts.h"
 #include "editor/core/help_texts.h"
 #include "editor/dialogs/about.h"
 #include "editor/help_view.h"
+#include "quorvane_version.h"
 #include "tests/editor/form_fixture.h"
 #include "tests/shell/temp_folder.h"
 
@@ -69,7 +72,7 @@ TEST(FormHelpTest, EveryControlWithATextIsWatched) {
     }
 }
 
-TEST(FormHelpTest, AboutBoxIsShownModallyAndItsLinkOpensTheHomePage) {
+TEST(FormHelpTest, AboutBoxShowsTheBuildsVersionAndLinksOnlyToAReadMeThatExists) {
     std::vector<std::string> opened;
     test::App();
     TAboutBox about(nullptr, [&](const std::string& url) { opened.push_back(url); });
@@ -81,8 +84,24 @@ TEST(FormHelpTest, AboutBoxIsShownModallyAndItsLinkOpensTheHomePage) {
     EXPECT_EQ(about.windowTitle(), "About");
     EXPECT_EQ(about.size(), QSize(352, 200));
     EXPECT_TRUE(about.OKButton()->isDefault());
+    auto* version = about.findChild<QLabel*>("Version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text().toStdString(), std::string("Version ") + QV_VERSION);
+    EXPECT_EQ(f.form->windowTitle().toStdString(), std::string("Quorvane ") + QV_VERSION);
+
+    // No read-me: no link, and a click on where it was opens nothing.
+    about.SetReadme("/nonexistent/README.md");
+    EXPECT_FALSE(about.LinkLabel()->isVisibleTo(&about));
     about.LinkLabelClick();
-    EXPECT_EQ(opened, std::vector<std::string>{"https://quorvane.example.org"});
+    EXPECT_TRUE(opened.empty());
+
+    qv::test::TempFolder folder;
+    const std::string readme = folder.Path() + "/README.md";
+    qv::test::WriteFile(readme, "# Quorvane\n");
+    about.SetReadme(readme);
+    EXPECT_TRUE(about.LinkLabel()->isVisibleTo(&about));
+    about.LinkLabelClick();
+    EXPECT_EQ(opened, std::vector<std::string>{readme});
 }
 
 TEST(FormHelpTest, HelpWarnsOnlyWhenNoProgramOpensTheGuide) {
@@ -92,14 +111,23 @@ TEST(FormHelpTest, HelpWarnsOnlyWhenNoProgramOpensTheGuide) {
     // A missing guide shows nothing.
     f.form->bt_Help->click();
     EXPECT_TRUE(f.dialogs.warnings.empty());
-    // No opener at all: the warning.
-    qv::test::WriteFile(folder.Path() + "/quorvane_help.pdf", "%PDF-1.4\n");
+    // No opener at all: the warning names the guide, so it can be opened
+    // another way.
+    const std::string guide = folder.Path() + "/quorvane_help.pdf";
+    qv::test::WriteFile(guide, "%PDF-1.4\n");
     f.form->bt_Help->click();
     ASSERT_EQ(f.dialogs.warnings.size(), 1u);
     EXPECT_EQ(f.dialogs.warnings[0].first, "Warning");
     EXPECT_EQ(f.dialogs.warnings[0].second,
-              "Sorry, but there is no Adobe Acrobat or Adobe Acrobat Reader is installed on your "
-              "system.");
+              "No PDF viewer is installed, so the help cannot be shown. The help is the file \"" +
+                  guide + "\": open it with another program.");
+    // F1 is the same command.
+    f.Show();
+    f.form->activateWindow();
+    QApplication::setActiveWindow(f.form.get());
+    QTest::keyClick(f.form.get(), Qt::Key_F1);
+    EXPECT_EQ(f.dialogs.warnings.size(), 2u);
+    f.dialogs.warnings.resize(1);
     // An opener that succeeds: no warning.
     const std::string opener = folder.Path() + "/bin/xdg-open";
     qv::test::WriteFile(opener, "#!/bin/sh\nexit 0\n");

@@ -58,6 +58,15 @@ TEST(HelpTextsTest, TextsReadExactlyBlanksIncluded) {
         "produced executable file.");
 }
 
+TEST(HelpTextsTest, CreateExeSaysWhatIsTrueHere) {
+    const std::string text = PlainHelpText(*ControlHelpText("bt_CreateExe"));
+    EXPECT_EQ(text,
+              "Create EXE file... \n \nClick this button to create a slideshow program: one file "
+              "that plays the slideshow on any Linux desktop, without this editor.");
+    for (const char* stale : {"Windows", "*.exe", "PC"})
+        EXPECT_EQ(text.find(stale), std::string::npos) << stale;
+}
+
 TEST(HelpTextsTest, TimeLineTextHasFiveParagraphsAndFourEmphasisedRuns) {
     const HelpText& text = *ControlHelpText("ThumbStrip1");
     const auto blanks =

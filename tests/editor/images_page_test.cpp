@@ -150,7 +150,7 @@ TEST_F(ImagesPage, TurnsAreExactAndReachTheEntry) {
     EXPECT_EQ(line.At(0).picture->Width(), 3);
     EXPECT_EQ(*line.At(0).picture, imaging::TurnClockwise(before));
     EXPECT_NE(line.At(0).version, version) << "the thumbnail must be rebuilt";
-    EXPECT_EQ(line.At(0).infoCaption, "7 x 3");
+    EXPECT_EQ(line.At(0).infoCaption, "3 x 7") << "the size caption follows the turn";
     form.btnFlipLeft->click();
     EXPECT_EQ(*line.At(0).picture, before);
     for (int i = 0; i < 4; ++i) form.btnFlipRight->click();

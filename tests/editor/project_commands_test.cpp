@@ -96,7 +96,7 @@ TEST_F(ProjectCommands, SaveClearOpenRoundTrip) {
     EXPECT_TRUE(f.dialogs.asked.back().confirmCreate);
     ASSERT_TRUE(fs::exists(file));
     EXPECT_TRUE(form.ProgressBar2->isHidden());
-    EXPECT_EQ(form.Panel5->text(), "");
+    EXPECT_EQ(form.Panel5->text().toStdString(), "Slideshow saved to " + file);
     const std::string work = form.WorkFolder();
     for (const char* kept : {"Images", "Songs", "Transitions.txt", "Preferences.txt"})
         EXPECT_TRUE(fs::exists(work + kept)) << kept;
@@ -273,17 +273,17 @@ TEST_F(ProjectCommands, PlayListCommands) {
 
 TEST_F(ProjectCommands, DroppedFilesGoWhereTheirExtensionSays) {
     const std::string a = Picture("A.JPG", 12, 10);
-    const std::string b = Song("b.Mp3.wav");
-    fs::rename(b, root / "in/b.Mp3");
+    const std::string b = Song("b.Wav.wav");
+    fs::rename(b, root / "in/b.WAV");
     std::ofstream(root / "in/c.txt") << "text";
     AddPictures({Picture("first.jpg", 5, 5)});
-    form.AddDroppedFiles({a, root / "in/b.Mp3", root / "in/c.txt"});
+    form.AddDroppedFiles({a, root / "in/b.WAV", root / "in/c.txt"});
     ASSERT_EQ(form.TimeLine().Count(), 2);
     EXPECT_EQ(form.TimeLine().At(1).bottomCaption, "A.JPG");
     EXPECT_EQ(form.TimeLine().At(1).topCaption, "Frame 2");
     EXPECT_EQ(form.TimeLine().Current(), 0) << "a drop selects the first entry";
     EXPECT_EQ(form.Picture(), *form.TimeLine().At(0).picture);
-    EXPECT_EQ(Songs(), std::vector<std::string>{"b.Mp3"});
+    EXPECT_EQ(Songs(), std::vector<std::string>{"b.WAV"});
     EXPECT_EQ(form.Label6->text(), "Play List: 1 song(s)");
     EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 2 image(s)");
     EXPECT_EQ(form.Panel5->text(), "");

@@ -34,7 +34,7 @@ TEST(SlideshowFormTest, FreshStartShowsTheDefaults) {
     EXPECT_EQ(form.Label12->text(), "Images for Slideshow");  // until shown
     f.Show();
 
-    EXPECT_EQ(form.windowTitle(), "Quorvane 2");
+    EXPECT_EQ(form.windowTitle().toStdString(), ProgramTitle());
     EXPECT_EQ(form.size(), QSize(822, 499));
     EXPECT_EQ(form.PageControl1->count(), 3);
     EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->currentIndex()), "Images");
