@@ -1,0 +1,250 @@
+#include "platform/video/video_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/imaging/format_registry.h"
+#include "platform/imaging/operations.h"
+#include "platform/video/ffmpeg_error.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
+namespace qv::video {
+namespace {
+
+struct InputFree {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+using InputPtr = std::unique_ptr<AVFormatContext, InputFree>;
+
+// An opened file and its first video stream.
+struct VideoInput {
+    InputPtr input;
+    int stream = -1;
+    const AVCodec* codec = nullptr;
+
+    explicit VideoInput(const std::string& path) {
+        AVFormatContext* raw = nullptr;
+        CheckAv(avformat_open_input(&raw, path.c_str(), nullptr, nullptr), "Cannot open " + path);
+        input.reset(raw);
+        CheckAv(avformat_find_stream_info(raw, nullptr), "Cannot read " + path);
+        stream = CheckAv(av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0),
+                         "No video in " + path);
+    }
+    AVCodecParameters* Parameters() const { return input->streams[stream]->codecpar; }
+};
+
+long CountFrames(VideoInput& in) {
+    PacketPtr packet = NewPacket();
+    long count = 0;
+    while (av_read_frame(in.input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == in.stream) ++count;
+        av_packet_unref(packet.get());
+    }
+    return count;
+}
+
+imaging::LoadedPicture Loaded(imaging::Picture picture) {
+    imaging::LoadedPicture p;
+    p.picture = std::move(picture);
+    p.format = kVideoFormatName;
+    return p;
+}
+
+imaging::LoadedPicture Placeholder() {
+    imaging::LoadedPicture p = Loaded(imaging::PlaceholderPicture());
+    p.placeholder = true;
+    return p;
+}
+
+// Decodes the file from the start and hands each decoded frame with its
+// number to `take` until it returns false.
+template <typename Take>
+void DecodeFrames(VideoInput& in, Take take) {
+    CodecContextPtr codec(avcodec_alloc_context3(in.codec));
+    if (!codec) throw std::bad_alloc();
+    CheckAv(avcodec_parameters_to_context(codec.get(), in.Parameters()), "Video parameters");
+    codec->thread_count = 0;
+    CheckAv(avcodec_open2(codec.get(), in.codec, nullptr), "Cannot open the video decoder");
+    PacketPtr packet = NewPacket();
+    FramePtr frame = NewFrame();
+    long number = 0;
+    bool more = true, reading = true;
+    auto drain = [&] {
+        while (more) {
+            const int got = avcodec_receive_frame(codec.get(), frame.get());
+            if (got == AVERROR(EAGAIN)) return;
+            if (got == AVERROR_EOF) {
+                more = false;
+                return;
+            }
+            CheckAv(got, "Cannot decode the video");
+            more = take(*frame, number++);
+            av_frame_unref(frame.get());
+        }
+    };
+    while (more && reading) {
+        if (av_read_frame(in.input.get(), packet.get()) < 0) {
+            reading = false;
+            avcodec_send_packet(codec.get(), nullptr);
+        } else if (packet->stream_index == in.stream) {
+            const int sent = avcodec_send_packet(codec.get(), packet.get());
+            av_packet_unref(packet.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN)) throw VideoError("Cannot decode the video");
+        } else {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        drain();
+    }
+    drain();
+}
+
+imaging::Picture ToPicture(const AVFrame& frame, SwsPtr& convert, FramePtr& rgb,
+                           const imaging::DecodeLimits& limits) {
+    if (!imaging::SizeAllowed(frame.width, frame.height, limits))
+        throw VideoError("A video frame beyond the size limits");
+    convert.reset(sws_getCachedContext(
+        convert.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+        frame.width, frame.height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!convert) throw VideoError("Cannot convert a video frame");
+    // The converter writes whole vector blocks: into a buffer of the
+    // library's own alignment, then row by row into the picture.
+    if (!rgb || rgb->width != frame.width || rgb->height != frame.height) {
+        rgb = NewFrame();
+        rgb->format = AV_PIX_FMT_BGR24;
+        rgb->width = frame.width;
+        rgb->height = frame.height;
+        CheckAv(av_frame_get_buffer(rgb.get(), 0), "Cannot allocate a video frame");
+    }
+    sws_scale(convert.get(), frame.data, frame.linesize, 0, frame.height, rgb->data, rgb->linesize);
+    imaging::Picture picture;
+    picture.ResizeForOverwrite(frame.width, frame.height);
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(picture.Row(y), rgb->data[0] + size_t(y) * size_t(rgb->linesize[0]),
+                    3 * size_t(frame.width));
+    return picture;
+}
+
+// The cap for a file of this frame size: never more than the decode limits
+// let all frames of one file hold together.
+long CapFor(int width, int height, const imaging::DecodeLimits& limits) {
+    const int64_t pixels = std::max<int64_t>(int64_t(width) * height, 1);
+    return std::clamp<long>(long(limits.max_total_pixels / pixels), 1, kMaxVideoFrames);
+}
+
+VideoFrames Probe(VideoInput& in, const imaging::DecodeLimits& limits) {
+    VideoFrames v;
+    v.width = in.Parameters()->width;
+    v.height = in.Parameters()->height;
+    v.frameCount = CountFrames(in);
+    v.chosen = ChosenFrames(v.frameCount, CapFor(v.width, v.height, limits));
+    return v;
+}
+
+// Decodes the chosen frames; from frame `first` (an index into chosen) to
+// `last`, inclusive.
+std::vector<imaging::LoadedPicture> Decode(const std::string& path, const VideoFrames& v,
+                                           size_t first, size_t last,
+                                           const imaging::DecodeLimits& limits) {
+    std::vector<imaging::LoadedPicture> out;
+    if (first > last || last >= v.chosen.size()) return out;
+    VideoInput in(path);
+    SwsPtr convert;
+    FramePtr rgb;
+    size_t next = first;
+    try {
+        DecodeFrames(in, [&](const AVFrame& frame, long number) {
+            if (number == v.chosen[next]) {
+                out.push_back(Loaded(ToPicture(frame, convert, rgb, limits)));
+                ++next;
+            }
+            return next <= last;
+        });
+    } catch (const VideoError&) {
+        // A damaged file keeps the frames decoded so far; the first missing
+        // frame becomes the placeholder, as for a damaged multi-page file.
+        out.push_back(Placeholder());
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<std::string>& VideoExtensions() {
+    static const std::vector<std::string> extensions = {"avi", "mpg", "mpeg", "wmv", "mp4",
+                                                        "m4v", "mkv", "webm", "mov"};
+    return extensions;
+}
+
+std::vector<long> ChosenFrames(long frameCount, long cap) {
+    std::vector<long> chosen;
+    if (frameCount <= 0 || cap <= 0) return chosen;
+    const long n = std::min(frameCount, cap);
+    chosen.reserve(size_t(n));
+    for (long j = 0; j < n; ++j) chosen.push_back(long(int64_t(j) * frameCount / n));
+    return chosen;
+}
+
+VideoFrames ProbeVideo(const std::string& path, const imaging::DecodeLimits& limits) {
+    VideoInput in(path);
+    return Probe(in, limits);
+}
+
+std::vector<imaging::LoadedPicture> LoadVideoFrames(const std::string& path,
+                                                    const imaging::DecodeLimits& limits) {
+    try {
+        const VideoFrames v = ProbeVideo(path, limits);
+        if (v.chosen.empty()) return {};
+        return Decode(path, v, 0, v.chosen.size() - 1, limits);
+    } catch (const VideoError&) {
+        return {};  // not a video file the library reads
+    }
+}
+
+imaging::LoadedPicture LoadVideoFrame(const std::string& path, int index,
+                                      const imaging::DecodeLimits& limits) {
+    try {
+        const VideoFrames v = ProbeVideo(path, limits);
+        if (index < 0 || size_t(index) >= v.chosen.size()) return Placeholder();
+        auto frames = Decode(path, v, size_t(index), size_t(index), limits);
+        if (frames.empty()) return Placeholder();
+        return std::move(frames.back());
+    } catch (const VideoError&) {
+        return Placeholder();
+    }
+}
+
+std::string VideoFramesNote(const std::string& name, const VideoFrames& frames) {
+    if (long(frames.chosen.size()) >= frames.frameCount) return {};
+    return name + " has " + std::to_string(frames.frameCount) +
+           " frames: " + std::to_string(frames.chosen.size()) + " evenly spaced frames were taken.";
+}
+
+void RegisterVideoFormats() {
+    av_log_set_level(AV_LOG_ERROR);
+    imaging::RegisteredFormat format;
+    format.name = kVideoFormatName;
+    format.extensions = VideoExtensions();
+    format.load = [](const std::string& path, const imaging::DecodeLimits& limits) {
+        return LoadVideoFrames(path, limits);
+    };
+    format.probe = [](const std::string& path, const imaging::DecodeLimits& limits) {
+        std::vector<imaging::PageInfo> pages;
+        try {
+            const VideoFrames v = ProbeVideo(path, limits);
+            pages.assign(v.chosen.size(),
+                         imaging::PageInfo{v.width, v.height, kVideoFormatName, false, 1});
+        } catch (const VideoError&) {
+        }
+        return pages;
+    };
+    format.page = [](const std::string& path, int index, const imaging::DecodeLimits& limits) {
+        return LoadVideoFrame(path, index, limits);
+    };
+    imaging::RegisterPictureFormat(std::move(format));
+}
+
+}  // namespace qv::video
