@@ -11,11 +11,13 @@
 #include "editor/qt_host.h"
 #include "editor/slideshow_unit.h"
 #include "editor/startup_hooks.h"
+#include "platform/video/video_reader.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
     QApplication::setApplicationDisplayName("Quorvane 2");
+    qv::video::RegisterVideoFormats();
 
     qv::editor::QtHost host;
     qv::editor::QtDialogs dialogs;
