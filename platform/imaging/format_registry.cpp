@@ -33,4 +33,9 @@ const RegisteredFormat* RegisteredFormatOf(const std::string& path) {
     return nullptr;
 }
 
+std::string PictureFileNote(const std::string& path) {
+    const RegisteredFormat* f = RegisteredFormatOf(path);
+    return f && f->note ? f->note(path) : std::string();
+}
+
 }  // namespace qv::imaging

@@ -26,10 +26,15 @@ struct RegisteredFormat {
     // the loader takes them from `load`.
     std::function<std::vector<PageInfo>(const std::string& path, const DecodeLimits&)> probe;
     std::function<LoadedPicture(const std::string& path, int index, const DecodeLimits&)> page;
+    // A sentence for the user about what loading the file leaves out (e.g.
+    // frames beyond a cap), empty when nothing; optional.
+    std::function<std::string(const std::string& path)> note;
 };
 
 void RegisterPictureFormat(RegisteredFormat format);
 // The registered format for this file name's extension, or nullptr.
 const RegisteredFormat* RegisteredFormatOf(const std::string& path);
+// The note of the file's registered format, empty when there is none.
+std::string PictureFileNote(const std::string& path);
 
 }  // namespace qv::imaging

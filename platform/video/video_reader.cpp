@@ -244,6 +244,15 @@ void RegisterVideoFormats() {
     format.page = [](const std::string& path, int index, const imaging::DecodeLimits& limits) {
         return LoadVideoFrame(path, index, limits);
     };
+    format.note = [](const std::string& path) {
+        try {
+            const size_t slash = path.find_last_of('/');
+            return VideoFramesNote(slash == std::string::npos ? path : path.substr(slash + 1),
+                                   ProbeVideo(path));
+        } catch (const VideoError&) {
+            return std::string();
+        }
+    };
     imaging::RegisterPictureFormat(std::move(format));
 }
 

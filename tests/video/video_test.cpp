@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/imaging/format_registry.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/page_loader.h"
 #include "platform/video/soundtrack.h"
@@ -204,6 +205,8 @@ TEST_F(VideoFiles, BeyondTheCapGiveEvenlySpacedFrames) {
     EXPECT_EQ(frames.chosen, (std::vector<long>{0, 3, 6, 9}));
     EXPECT_EQ(video::VideoFramesNote("clip.avi", frames),
               "clip.avi has 12 frames: 4 evenly spaced frames were taken.");
+    EXPECT_EQ(imaging::PictureFileNote(avi), "");  // within the cap of 1000
+    EXPECT_EQ(imaging::PictureFileNote(dir / "a.png"), "");
     const auto pictures = imaging::LoadPictures(avi, limits);
     ASSERT_EQ(pictures.size(), 4u);
     EXPECT_EQ(pictures[1].picture, imaging::LoadPictures(avi)[3].picture);
