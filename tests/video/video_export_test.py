@@ -63,6 +63,28 @@ def codecs(path):
     return set(out.split())
 
 
+def video_tags(path):
+    out = run("ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+              "stream=pix_fmt,color_space,color_primaries,color_transfer,color_range",
+              "-of", "csv=p=0", path).decode()
+    return out.strip().split(",")
+
+
+def top_level_boxes(path):
+    """The names of an MP4 file's top-level boxes, in file order."""
+    names, data = [], open(path, "rb").read()
+    at = 0
+    while at + 8 <= len(data):
+        size = struct.unpack(">I", data[at:at + 4])[0]
+        names.append(data[at + 4:at + 8].decode("latin-1"))
+        if size == 1:
+            size = struct.unpack(">Q", data[at + 8:at + 16])[0]
+        if size < 8:
+            break
+        at += size
+    return names
+
+
 def sound_seconds(path):
     """The sound stream's length, decoded (WebM keeps no stream durations)."""
     data = run("ffmpeg", "-v", "error", "-i", path, "-map", "0:a", "-f", "s16le", "-ac", "2",
@@ -125,6 +147,12 @@ with tempfile.TemporaryDirectory() as d:
         run(QVTOOL, "video", p("show.qv2"), video, "--size", f"{W}x{H}", "--fps", str(FPS),
             "--quality", quality)
         check(codecs(video) == set(names), f"{ext}: streams {codecs(video)}")
+        tags = video_tags(video)
+        check(tags[0] == "yuv420p" and tags[2:] == ["bt709"] * 3 and tags[1] == "tv",
+              f"{ext}: video tags {tags}")
+        if ext == "mp4":
+            boxes = top_level_boxes(video)
+            check(boxes.index("moov") < boxes.index("mdat"), f"moov after mdat: {boxes}")
         frames = raw_frames(video)
         check(abs(len(frames) / FPS - show_s) <= 1.0 / FPS,
               f"{ext}: {len(frames)} frames for a show of {show_s} s")
@@ -133,4 +161,17 @@ with tempfile.TemporaryDirectory() as d:
         for k, png in sorted(expected.items()):
             value = psnr(frames[k], raw_frames(png)[0])
             check(value >= 35, f"{ext}: frame {k} against {os.path.basename(png)}: {value:.1f} dB")
+
+    # Clear errors, and no file left behind.
+    for args, message in (
+        ((p("missing.qv2"), p("out.mp4")), "Cannot read the package"),
+        ((p("show.qv2"), p("out.avi")), "unknown extension"),
+        ((p("show.qv2"), p("no/such/folder/out.mp4")), "Cannot write the video file"),
+        ((p("show.qv2"), p("out.mp4"), "--size", "321x240"), "even"),
+    ):
+        r = subprocess.run([QVTOOL, "video", *args], capture_output=True, text=True)
+        check(r.returncode == 1 and message in r.stderr and len(r.stderr.splitlines()) == 1,
+              f"qvtool video {args}: {r.returncode} {r.stderr!r}")
+    leftovers = [n for n in os.listdir(d) if n.startswith(".") or n.startswith("out.")]
+    check(not leftovers, f"files left behind: {leftovers}")
     print("ok")
