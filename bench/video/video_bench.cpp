@@ -5,12 +5,17 @@
 // Goals: the export within 1.15 x the bare encoding, and faster than the show
 // plays.
 //
-//   bench_video [--slides N]
+// On a shared machine the wall times carry other people's load: --repeat N
+// alternates the two N times and keeps the best of each; the processor times
+// are printed too.
+//
+//   bench_video [--slides N] [--repeat N]
 
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -103,10 +108,13 @@ Cost BareEncoding(const playback::ShowContent& show, const std::string& song,
 }  // namespace
 
 int main(int argc, char** argv) {
-    int slides = 20;
-    if (argc == 3 && std::strcmp(argv[1], "--slides") == 0) slides = std::atoi(argv[2]);
-    if (slides < 1) {
-        std::fprintf(stderr, "usage: bench_video [--slides N]\n");
+    int slides = 20, repeat = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--slides") == 0) slides = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--repeat") == 0) repeat = std::atoi(argv[i + 1]);
+    }
+    if (slides < 1 || repeat < 1 || argc % 2 == 0) {
+        std::fprintf(stderr, "usage: bench_video [--slides N] [--repeat N]\n");
         return 1;
     }
     try {
@@ -127,15 +135,21 @@ int main(int argc, char** argv) {
         show.songs = {song};
 
         playback::VideoExportSettings settings;  // MP4, 1920 x 1080, 30 fps
-        const auto start = Clock::now();
-        const double cpu = CpuSeconds(RUSAGE_SELF);
-        playback::ExportVideo(show, settings, folder.File("export.mp4"));
-        const Cost ours{Seconds(start), CpuSeconds(RUSAGE_SELF) - cpu};
-        const Cost bare = BareEncoding(show, song, folder.File("bare.mp4"));
+        Cost ours{1e9, 1e9}, bare{1e9, 1e9};
+        for (int r = 0; r < repeat; ++r) {
+            const auto start = Clock::now();
+            const double cpu = CpuSeconds(RUSAGE_SELF);
+            playback::ExportVideo(show, settings, folder.File("export.mp4"));
+            ours.wall = std::min(ours.wall, Seconds(start));
+            ours.cpu = std::min(ours.cpu, CpuSeconds(RUSAGE_SELF) - cpu);
+            const Cost b = BareEncoding(show, song, folder.File("bare.mp4"));
+            bare.wall = std::min(bare.wall, b.wall);
+            bare.cpu = std::min(bare.cpu, b.cpu);
+        }
         const double showSeconds = slides * 4.0;
 
-        std::printf("show: %d slides, %.0f s long, %d frames at %d fps, 1920 x 1080\n", slides,
-                    showSeconds, int(showSeconds * kFps), kFps);
+        std::printf("show: %d slides, %.0f s long, %d frames at %d fps, 1920 x 1080 (best of %d)\n",
+                    slides, showSeconds, int(showSeconds * kFps), kFps, repeat);
         std::printf("                                      wall s   frames/s   cpu s\n");
         std::printf("export (render, fit, encode, mux):    %7.2f  %8.1f  %7.2f\n", ours.wall,
                     showSeconds * kFps / ours.wall, ours.cpu);
