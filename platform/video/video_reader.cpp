@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/imaging/format_registry.h"
 #include "platform/imaging/operations.h"
@@ -36,14 +37,24 @@ struct VideoInput {
     AVCodecParameters* Parameters() const { return input->streams[stream]->codecpar; }
 };
 
-long CountFrames(VideoInput& in) {
+// The presentation times of the stream's packets, sorted (one per frame);
+// `stamped` is false when a packet carries no time.
+std::vector<int64_t> PacketTimes(VideoInput& in, bool& stamped) {
     PacketPtr packet = NewPacket();
-    long count = 0;
+    std::vector<int64_t> times;
+    stamped = true;
     while (av_read_frame(in.input.get(), packet.get()) >= 0) {
-        if (packet->stream_index == in.stream) ++count;
+        if (packet->stream_index == in.stream) {
+            const int64_t t = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (t == AV_NOPTS_VALUE) stamped = false;
+            times.push_back(t);
+        }
         av_packet_unref(packet.get());
     }
-    return count;
+    std::sort(times.begin(), times.end());
+    // Two frames at one time cannot be told apart by seeking.
+    if (std::adjacent_find(times.begin(), times.end()) != times.end()) stamped = false;
+    return times;
 }
 
 imaging::LoadedPicture Loaded(imaging::Picture picture) {
@@ -61,13 +72,18 @@ imaging::LoadedPicture Placeholder() {
 
 // Decodes the file from the start and hands each decoded frame with its
 // number to `take` until it returns false.
+// With `seekTo` set, starts at the key frame at or before that time and
+// numbers the frames from there (the caller matches them by time).
 template <typename Take>
-void DecodeFrames(VideoInput& in, Take take) {
+void DecodeFrames(VideoInput& in, Take take, int64_t seekTo = AV_NOPTS_VALUE) {
     CodecContextPtr codec(avcodec_alloc_context3(in.codec));
     if (!codec) throw std::bad_alloc();
     CheckAv(avcodec_parameters_to_context(codec.get(), in.Parameters()), "Video parameters");
     codec->thread_count = 0;
     CheckAv(avcodec_open2(codec.get(), in.codec, nullptr), "Cannot open the video decoder");
+    if (seekTo != AV_NOPTS_VALUE)
+        CheckAv(av_seek_frame(in.input.get(), in.stream, seekTo, AVSEEK_FLAG_BACKWARD),
+                "Cannot seek in the video");
     PacketPtr packet = NewPacket();
     FramePtr frame = NewFrame();
     long number = 0;
@@ -139,8 +155,12 @@ VideoFrames Probe(VideoInput& in, const imaging::DecodeLimits& limits) {
     VideoFrames v;
     v.width = in.Parameters()->width;
     v.height = in.Parameters()->height;
-    v.frameCount = CountFrames(in);
+    bool stamped = false;
+    const std::vector<int64_t> times = PacketTimes(in, stamped);
+    v.frameCount = long(times.size());
     v.chosen = ChosenFrames(v.frameCount, CapFor(v.width, v.height, limits));
+    if (stamped)
+        for (long n : v.chosen) v.times.push_back(times[size_t(n)]);
     return v;
 }
 
@@ -169,6 +189,34 @@ std::vector<imaging::LoadedPicture> Decode(const std::string& path, const VideoF
         out.push_back(Placeholder());
     }
     return out;
+}
+
+// One chosen frame by seeking to its time; nothing when the file does not
+// give it that way.
+std::optional<imaging::LoadedPicture> SeekFrame(const std::string& path, const VideoFrames& v,
+                                                size_t index, const imaging::DecodeLimits& limits) {
+    if (index >= v.times.size()) return std::nullopt;
+    const int64_t target = v.times[index];
+    VideoInput in(path);
+    SwsPtr convert;
+    FramePtr rgb;
+    std::optional<imaging::LoadedPicture> found;
+    bool missed = false;
+    DecodeFrames(
+        in,
+        [&](const AVFrame& frame, long) {
+            const int64_t t = frame.best_effort_timestamp;
+            if (t == AV_NOPTS_VALUE || t > target) {
+                missed = true;  // the frame's time never came: decode from the start
+                return false;
+            }
+            if (t < target) return true;
+            found = Loaded(ToPicture(frame, convert, rgb, limits));
+            return false;
+        },
+        target);
+    if (missed) return std::nullopt;
+    return found;
 }
 
 }  // namespace
@@ -209,6 +257,11 @@ imaging::LoadedPicture LoadVideoFrame(const std::string& path, int index,
     try {
         const VideoFrames v = ProbeVideo(path, limits);
         if (index < 0 || size_t(index) >= v.chosen.size()) return Placeholder();
+        try {
+            if (auto frame = SeekFrame(path, v, size_t(index), limits)) return std::move(*frame);
+        } catch (const VideoError&) {
+            // Some files cannot seek: decode from the start below.
+        }
         auto frames = Decode(path, v, size_t(index), size_t(index), limits);
         if (frames.empty()) return Placeholder();
         return std::move(frames.back());

@@ -27,6 +27,10 @@ struct VideoFrames {
     long frameCount = 0;       // frames in the file
     std::vector<long> chosen;  // the frames taken, ascending
     int width = 0, height = 0;
+    // The presentation time of each chosen frame, in the stream's time base;
+    // empty when the file does not stamp every frame (then a single frame is
+    // found by decoding from the start).
+    std::vector<int64_t> times;
 };
 
 // The frames of the file without decoding them (packets counted).
@@ -35,7 +39,8 @@ VideoFrames ProbeVideo(const std::string& path,
 // The chosen frames, decoded.
 std::vector<imaging::LoadedPicture> LoadVideoFrames(
     const std::string& path, const imaging::DecodeLimits& limits = imaging::DecodeLimits{});
-// The index-th chosen frame (the placeholder when it cannot be decoded).
+// The index-th chosen frame (the placeholder when it cannot be decoded),
+// reached by seeking where the file allows it.
 imaging::LoadedPicture LoadVideoFrame(
     const std::string& path, int index,
     const imaging::DecodeLimits& limits = imaging::DecodeLimits{});

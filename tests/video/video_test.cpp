@@ -172,7 +172,10 @@ TEST_F(VideoFiles, LoadAsTheirFrames) {
         EXPECT_EQ(pictures[3].picture.Width(), c.width);
         EXPECT_EQ(pictures[3].picture.Height(), c.height);
         EXPECT_EQ(imaging::ProbePictures(c.path).size(), c.frames);
-        EXPECT_EQ(imaging::LoadPicture(c.path, 3).picture, pictures[3].picture);
+        // One frame at a time (seeking) gives the same frames.
+        for (size_t i = 0; i < c.frames; i += 7)
+            EXPECT_EQ(imaging::LoadPicture(c.path, int(i)).picture, pictures[i].picture)
+                << c.path << " frame " << i;
     }
     // The exported show's first frame is the background, a later one the picture.
     const auto frames = imaging::LoadPictures(exported);
@@ -210,6 +213,7 @@ TEST_F(VideoFiles, BeyondTheCapGiveEvenlySpacedFrames) {
     const auto pictures = imaging::LoadPictures(avi, limits);
     ASSERT_EQ(pictures.size(), 4u);
     EXPECT_EQ(pictures[1].picture, imaging::LoadPictures(avi)[3].picture);
+    EXPECT_EQ(imaging::LoadPicture(avi, 2, limits).picture, pictures[2].picture);
 }
 
 }  // namespace
