@@ -119,6 +119,23 @@ void DrawLetterBadge(QPainter& p, const QColor& colour, const QString& letter) {
     p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, letter);
 }
 
+// A strip of film with a play mark on its frame.
+void DrawFilm(QPainter& p) {
+    p.setPen(QPen(kNavy, 1.2));
+    p.setBrush(QColor(45, 45, 55));
+    p.drawRoundedRect(QRectF(3, 5, 26, 22), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(235, 235, 240));
+    for (int i = 0; i < 5; ++i) {
+        p.drawRect(QRectF(5 + 5 * i, 7, 3, 2.5));
+        p.drawRect(QRectF(5 + 5 * i, 22.5, 3, 2.5));
+    }
+    p.setBrush(QColor(120, 170, 230));
+    p.drawRect(QRectF(5, 11, 22, 10));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(13, 12.5), QPointF(20, 16), QPointF(13, 19.5)}));
+}
+
 void DrawExit(QPainter& p) {
     p.setPen(QPen(kNavy, 1.5));
     p.setBrush(QColor(160, 110, 70));
@@ -163,6 +180,9 @@ QPixmap ToolBarGlyph(ToolGlyph glyph) {
             break;
         case ToolGlyph::kCreateExe:
             DrawExe(p);
+            break;
+        case ToolGlyph::kExportVideo:
+            DrawFilm(p);
             break;
         case ToolGlyph::kClearAll:
             DrawClear(p);

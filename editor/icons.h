@@ -12,6 +12,7 @@ enum class ToolGlyph {
     kOpen,
     kSave,
     kCreateExe,
+    kExportVideo,
     kClearAll,
     kAbout,
     kHelp,

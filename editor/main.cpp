@@ -12,12 +12,14 @@
 #include "editor/qt_host.h"
 #include "editor/slideshow_unit.h"
 #include "editor/startup_hooks.h"
+#include "platform/video/video_reader.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
     // Window titles end with it, so the desktop adds nothing to them.
     QApplication::setApplicationDisplayName(QString::fromStdString(qv::editor::ProgramTitle()));
+    qv::video::RegisterVideoFormats();
 
     qv::editor::QtHost host;
     qv::editor::QtDialogs dialogs;

@@ -13,6 +13,7 @@
 #include "editor/form_dialogs.h"
 #include "editor/slideshow_unit.h"
 #include "editor/thumb_strip.h"
+#include "platform/imaging/format_registry.h"
 #include "platform/imaging/operations.h"
 
 namespace qv::editor {
@@ -59,6 +60,9 @@ void TSlideshowForm::TimelineChanged() {
 void TSlideshowForm::AppendPictureFile(const std::string& path, std::vector<std::string>& names) {
     document::AppendPictureFile(timeline_, path, names);
     TimelineChanged();
+    // A video beyond the frame cap says which frames it gave.
+    if (const std::string note = imaging::PictureFileNote(path); !note.empty())
+        host_.ShowMessage(note);
 }
 
 void TSlideshowForm::SelectEntry(int index) {

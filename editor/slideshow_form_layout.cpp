@@ -1,7 +1,10 @@
 // The main window's controls: built once, with the captions, hints, limits
 // and defaults of the window, placed at fixed positions in a fixed-size
 // client area of 822 × 499.
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,7 +137,10 @@ void TSlideshowForm::BuildToolBar() {
     captionFont.setPixelSize(12);
     auto button = [&](QToolButton*& slot, const char* name, const char* caption, const char* hint,
                       ToolGlyph glyph) {
-        slot = Make<QToolButton>(bar, name, QRect(x, 1, 80, 58));
+        // Each button as wide as its caption needs, so that eleven fit.
+        const int width =
+            std::clamp(QFontMetrics(captionFont).horizontalAdvance(caption) + 10, 56, 96);
+        slot = Make<QToolButton>(bar, name, QRect(x, 1, width, 58));
         slot->setText(caption);
         slot->setToolTip(hint);
         slot->setIcon(QIcon(ToolBarGlyph(glyph)));
@@ -142,7 +148,7 @@ void TSlideshowForm::BuildToolBar() {
         slot->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         slot->setAutoRaise(true);
         slot->setFont(captionFont);
-        x += 80;
+        x += width;
     };
     auto separator = [&] {
         auto* line = Make<QFrame>(bar, "ToolSeparator", QRect(x + 1, 6, 2, 48));
@@ -161,6 +167,8 @@ void TSlideshowForm::BuildToolBar() {
     button(bt_SaveSlideshow, "bt_SaveSlideshow", "Save...", "Save Slideshow", ToolGlyph::kSave);
     button(bt_CreateExe, "bt_CreateExe", "Create EXE...", "Create EXE file...",
            ToolGlyph::kCreateExe);
+    button(bt_ExportVideo, "bt_ExportVideo", "Export Video...", "Export Video file...",
+           ToolGlyph::kExportVideo);
     separator();
     button(bt_NewSlideshow, "bt_NewSlideshow", "Clear All", "Clear All", ToolGlyph::kClearAll);
     separator();

@@ -268,6 +268,7 @@ void TSlideshowForm::ConnectHandlers() {
     click(bt_OpenSlideshow, &TSlideshowForm::bt_OpenSlideshowClick);
     click(bt_SaveSlideshow, &TSlideshowForm::bt_SaveSlideshowClick);
     click(bt_CreateExe, &TSlideshowForm::bt_CreateExeClick);
+    click(bt_ExportVideo, &TSlideshowForm::bt_ExportVideoClick);
     click(btnOpenImage, &TSlideshowForm::btnOpenImageClick);
     click(btnDeleteImage, &TSlideshowForm::btnDeleteImageClick);
     click(btnDeleteAllImages, &TSlideshowForm::btnDeleteAllImagesClick);

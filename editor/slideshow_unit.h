@@ -23,6 +23,7 @@
 #include "editor/editor_dialogs.h"
 #include "platform/audio/output.h"
 #include "platform/host/host.h"
+#include "playback/fixed_rate_show.h"
 #include "playback/slideshow_run.h"
 #include "playback/song_control.h"
 
@@ -89,6 +90,7 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void bt_OpenSlideshowClick();
     void bt_SaveSlideshowClick();
     void bt_CreateExeClick();
+    void bt_ExportVideoClick();
 
     // Images page.
     void btnOpenImageClick();
@@ -200,8 +202,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
                 *DeleteAllSongsBtn = nullptr;
     QToolButton *btnOpenImage = nullptr, *AddSongsBtn = nullptr, *bt_RunSlideshow = nullptr,
                 *bt_OpenSlideshow = nullptr, *bt_SaveSlideshow = nullptr, *bt_CreateExe = nullptr,
-                *bt_NewSlideshow = nullptr, *bt_About = nullptr, *bt_Help = nullptr,
-                *bt_Exit = nullptr;
+                *bt_ExportVideo = nullptr, *bt_NewSlideshow = nullptr, *bt_About = nullptr,
+                *bt_Help = nullptr, *bt_Exit = nullptr;
     QWidget* EditingPanel = nullptr;  // everything above the run view
     QTabWidget* PageControl1 = nullptr;
     HelpTextView* HelpView = nullptr;
@@ -258,6 +260,7 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void EmptyDocument();
     void ApplyPreferences(const PlaybackPreferences& prefs);
     PlaybackPreferences CurrentPreferences() const;
+    playback::ShowContent ExportedShow() const;
     void WritePackageTo(const std::string& path);
     void ShowPlayListChange();
     std::vector<std::string> PlayListPaths() const;

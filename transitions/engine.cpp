@@ -1,6 +1,7 @@
 #include "transitions/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "transitions/builtin_effects.h"
@@ -8,8 +9,9 @@
 namespace qv::fx {
 namespace {
 
+// Atomic: a video export runs its own engine on another thread.
 uint32_t NextHandle() {
-    static uint32_t counter = 0x51d3a000u;
+    static std::atomic<uint32_t> counter{0x51d3a000u};
     return ++counter;
 }
 

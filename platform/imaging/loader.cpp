@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/imaging/decoders.h"
+#include "platform/imaging/format_registry.h"
 
 namespace qv::imaging {
 
@@ -143,6 +144,7 @@ std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std:
 }
 
 std::vector<LoadedPicture> LoadPictures(const std::string& path, const DecodeLimits& limits) {
+    if (const RegisteredFormat* f = RegisteredFormatOf(path)) return f->load(path, limits);
     std::vector<std::uint8_t> bytes;
     if (!detail::ReadWholeFile(path, bytes)) return {};
     return LoadPicturesFromMemory(bytes.data(), bytes.size(), path, limits);

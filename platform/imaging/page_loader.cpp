@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/imaging/decoders.h"
+#include "platform/imaging/format_registry.h"
 #include "platform/imaging/operations.h"
 
 namespace qv::imaging {
@@ -47,6 +48,8 @@ LoadedPicture Reduce(LoadedPicture page, int max_side) {
 }  // namespace
 
 std::vector<PageInfo> ProbePictures(const std::string& path, const DecodeLimits& limits) {
+    if (const RegisteredFormat* f = RegisteredFormatOf(path); f && f->probe)
+        return f->probe(path, limits);
     return InfoOf(LoadPictures(path, limits));
 }
 
@@ -57,6 +60,8 @@ std::vector<PageInfo> ProbePicturesFromMemory(const std::uint8_t* data, std::siz
 }
 
 LoadedPicture LoadPicture(const std::string& path, int index, const DecodeLimits& limits) {
+    if (const RegisteredFormat* f = RegisteredFormatOf(path); f && f->page)
+        return f->page(path, index, limits);
     return PickPage(LoadPictures(path, limits), index);
 }
 

@@ -27,5 +27,6 @@ void Songs(const Args& args);
 void Export(const Args& args);
 void Create(const Args& args);
 void Probe(const Args& args);
+void Video(const Args& args);
 
 }  // namespace qv::tool

@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/video/video_reader.h"
 #include "tools/qvtool/commands.h"
 
 namespace qv::tool {
@@ -23,6 +24,9 @@ const Command kCommands[] = {
      "[--volume V] [--effects N,N,...] PICTURE... [--songs SONG...]",
      Create},
     {"probe", "qvtool probe [--jpeg-params] FILE...", Probe},
+    {"video",
+     "qvtool video PACKAGE OUT.{mp4,webm} [--size WxH|first] [--fps N] [--quality Q] [--seed K]",
+     Video},
 };
 
 [[noreturn]] void UsageError(const char* commandName) {
@@ -36,6 +40,7 @@ const Command kCommands[] = {
 
 int main(int argc, char** argv) {
     using namespace qv::tool;
+    qv::video::RegisterVideoFormats();
     if (argc < 2) {
         std::fputs("usage:\n", stderr);
         for (const Command& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);

@@ -1,0 +1,43 @@
+// "Export Video...": the slideshow as an MP4 or WebM file, rendered as the run
+// shows it.
+#include <QDir>
+
+#include "editor/slideshow_unit.h"
+#include "editor/video_export_dialog.h"
+
+namespace qv::editor {
+
+inline constexpr const char* kEmptyTimeLineVideo =
+    "The time line is empty: add pictures before exporting a video.";
+
+// The show as the export reads it. The pictures are taken from the time line
+// here, in one place, as shared read-only pictures: the export runs on its
+// own thread while the time line may change.
+playback::ShowContent TSlideshowForm::ExportedShow() const {
+    std::vector<std::shared_ptr<const imaging::Picture>> pictures;
+    for (const document::Entry& entry : timeline_.Entries()) pictures.push_back(entry.picture);
+    playback::ShowContent show;
+    show.pictureCount = static_cast<int>(pictures.size());
+    show.pictureAt = [pictures = std::move(pictures)](int index) {
+        return pictures.at(static_cast<size_t>(index));
+    };
+    show.effectLines = effects_.Chosen();
+    show.preferences = CurrentPreferences();
+    show.songs = PlayListPaths();
+    return show;
+}
+
+void TSlideshowForm::bt_ExportVideoClick() {
+    if (timeline_.Empty()) {
+        host_.ShowMessage(kEmptyTimeLineVideo);
+        return;
+    }
+    VideoExportDialog settings(dialogs_, QDir::homePath().toStdString() + "/My Slideshow", this);
+    dialogs_.ShowModal(settings);
+    if (settings.result() != QDialog::Accepted) return;
+    VideoExportProgress progress(ExportedShow(), settings.Settings(), settings.FileName(), this);
+    dialogs_.ShowModal(progress);
+    if (progress.Error()) host_.ShowMessage(*progress.Error());
+}
+
+}  // namespace qv::editor

@@ -1,0 +1,312 @@
+#include "platform/video/video_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "platform/imaging/format_registry.h"
+#include "platform/imaging/operations.h"
+#include "platform/video/ffmpeg_error.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
+namespace qv::video {
+namespace {
+
+struct InputFree {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+using InputPtr = std::unique_ptr<AVFormatContext, InputFree>;
+
+// An opened file and its first video stream.
+struct VideoInput {
+    InputPtr input;
+    int stream = -1;
+    const AVCodec* codec = nullptr;
+
+    explicit VideoInput(const std::string& path) {
+        AVFormatContext* raw = nullptr;
+        CheckAv(avformat_open_input(&raw, path.c_str(), nullptr, nullptr), "Cannot open " + path);
+        input.reset(raw);
+        CheckAv(avformat_find_stream_info(raw, nullptr), "Cannot read " + path);
+        stream = CheckAv(av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0),
+                         "No video in " + path);
+    }
+    AVCodecParameters* Parameters() const { return input->streams[stream]->codecpar; }
+};
+
+// The presentation times of the stream's packets, sorted (one per frame);
+// `stamped` is false when a packet carries no time.
+std::vector<int64_t> PacketTimes(VideoInput& in, bool& stamped) {
+    PacketPtr packet = NewPacket();
+    std::vector<int64_t> times;
+    stamped = true;
+    while (av_read_frame(in.input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == in.stream) {
+            const int64_t t = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (t == AV_NOPTS_VALUE) stamped = false;
+            times.push_back(t);
+        }
+        av_packet_unref(packet.get());
+    }
+    std::sort(times.begin(), times.end());
+    // Two frames at one time cannot be told apart by seeking.
+    if (std::adjacent_find(times.begin(), times.end()) != times.end()) stamped = false;
+    return times;
+}
+
+imaging::LoadedPicture Loaded(imaging::Picture picture) {
+    imaging::LoadedPicture p;
+    p.picture = std::move(picture);
+    p.format = kVideoFormatName;
+    return p;
+}
+
+imaging::LoadedPicture Placeholder() {
+    imaging::LoadedPicture p = Loaded(imaging::PlaceholderPicture());
+    p.placeholder = true;
+    return p;
+}
+
+// Decodes the file from the start and hands each decoded frame with its
+// number to `take` until it returns false.
+// With `seekTo` set, starts at the key frame at or before that time and
+// numbers the frames from there (the caller matches them by time).
+template <typename Take>
+void DecodeFrames(VideoInput& in, Take take, int64_t seekTo = AV_NOPTS_VALUE) {
+    CodecContextPtr codec(avcodec_alloc_context3(in.codec));
+    if (!codec) throw std::bad_alloc();
+    CheckAv(avcodec_parameters_to_context(codec.get(), in.Parameters()), "Video parameters");
+    codec->thread_count = 0;
+    CheckAv(avcodec_open2(codec.get(), in.codec, nullptr), "Cannot open the video decoder");
+    if (seekTo != AV_NOPTS_VALUE)
+        CheckAv(av_seek_frame(in.input.get(), in.stream, seekTo, AVSEEK_FLAG_BACKWARD),
+                "Cannot seek in the video");
+    PacketPtr packet = NewPacket();
+    FramePtr frame = NewFrame();
+    long number = 0;
+    bool more = true, reading = true;
+    auto drain = [&] {
+        while (more) {
+            const int got = avcodec_receive_frame(codec.get(), frame.get());
+            if (got == AVERROR(EAGAIN)) return;
+            if (got == AVERROR_EOF) {
+                more = false;
+                return;
+            }
+            CheckAv(got, "Cannot decode the video");
+            more = take(*frame, number++);
+            av_frame_unref(frame.get());
+        }
+    };
+    while (more && reading) {
+        if (av_read_frame(in.input.get(), packet.get()) < 0) {
+            reading = false;
+            avcodec_send_packet(codec.get(), nullptr);
+        } else if (packet->stream_index == in.stream) {
+            const int sent = avcodec_send_packet(codec.get(), packet.get());
+            av_packet_unref(packet.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN)) throw VideoError("Cannot decode the video");
+        } else {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        drain();
+    }
+    drain();
+}
+
+imaging::Picture ToPicture(const AVFrame& frame, SwsPtr& convert, FramePtr& rgb,
+                           const imaging::DecodeLimits& limits) {
+    if (!imaging::SizeAllowed(frame.width, frame.height, limits))
+        throw VideoError("A video frame beyond the size limits");
+    convert.reset(sws_getCachedContext(
+        convert.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+        frame.width, frame.height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!convert) throw VideoError("Cannot convert a video frame");
+    // The converter writes whole vector blocks: into a buffer of the
+    // library's own alignment, then row by row into the picture.
+    if (!rgb || rgb->width != frame.width || rgb->height != frame.height) {
+        rgb = NewFrame();
+        rgb->format = AV_PIX_FMT_BGR24;
+        rgb->width = frame.width;
+        rgb->height = frame.height;
+        CheckAv(av_frame_get_buffer(rgb.get(), 0), "Cannot allocate a video frame");
+    }
+    sws_scale(convert.get(), frame.data, frame.linesize, 0, frame.height, rgb->data, rgb->linesize);
+    imaging::Picture picture;
+    picture.ResizeForOverwrite(frame.width, frame.height);
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(picture.Row(y), rgb->data[0] + size_t(y) * size_t(rgb->linesize[0]),
+                    3 * size_t(frame.width));
+    return picture;
+}
+
+// The cap for a file of this frame size: never more than the decode limits
+// let all frames of one file hold together.
+long CapFor(int width, int height, const imaging::DecodeLimits& limits) {
+    const int64_t pixels = std::max<int64_t>(int64_t(width) * height, 1);
+    return std::clamp<long>(long(limits.max_total_pixels / pixels), 1, kMaxVideoFrames);
+}
+
+VideoFrames Probe(VideoInput& in, const imaging::DecodeLimits& limits) {
+    VideoFrames v;
+    v.width = in.Parameters()->width;
+    v.height = in.Parameters()->height;
+    bool stamped = false;
+    const std::vector<int64_t> times = PacketTimes(in, stamped);
+    v.frameCount = long(times.size());
+    v.chosen = ChosenFrames(v.frameCount, CapFor(v.width, v.height, limits));
+    if (stamped)
+        for (long n : v.chosen) v.times.push_back(times[size_t(n)]);
+    return v;
+}
+
+// Decodes the chosen frames; from frame `first` (an index into chosen) to
+// `last`, inclusive.
+std::vector<imaging::LoadedPicture> Decode(const std::string& path, const VideoFrames& v,
+                                           size_t first, size_t last,
+                                           const imaging::DecodeLimits& limits) {
+    std::vector<imaging::LoadedPicture> out;
+    if (first > last || last >= v.chosen.size()) return out;
+    VideoInput in(path);
+    SwsPtr convert;
+    FramePtr rgb;
+    size_t next = first;
+    try {
+        DecodeFrames(in, [&](const AVFrame& frame, long number) {
+            if (number == v.chosen[next]) {
+                out.push_back(Loaded(ToPicture(frame, convert, rgb, limits)));
+                ++next;
+            }
+            return next <= last;
+        });
+    } catch (const VideoError&) {
+        // A damaged file keeps the frames decoded so far; the first missing
+        // frame becomes the placeholder, as for a damaged multi-page file.
+        out.push_back(Placeholder());
+    }
+    return out;
+}
+
+// One chosen frame by seeking to its time; nothing when the file does not
+// give it that way.
+std::optional<imaging::LoadedPicture> SeekFrame(const std::string& path, const VideoFrames& v,
+                                                size_t index, const imaging::DecodeLimits& limits) {
+    if (index >= v.times.size()) return std::nullopt;
+    const int64_t target = v.times[index];
+    VideoInput in(path);
+    SwsPtr convert;
+    FramePtr rgb;
+    std::optional<imaging::LoadedPicture> found;
+    bool missed = false;
+    DecodeFrames(
+        in,
+        [&](const AVFrame& frame, long) {
+            const int64_t t = frame.best_effort_timestamp;
+            if (t == AV_NOPTS_VALUE || t > target) {
+                missed = true;  // the frame's time never came: decode from the start
+                return false;
+            }
+            if (t < target) return true;
+            found = Loaded(ToPicture(frame, convert, rgb, limits));
+            return false;
+        },
+        target);
+    if (missed) return std::nullopt;
+    return found;
+}
+
+}  // namespace
+
+const std::vector<std::string>& VideoExtensions() {
+    static const std::vector<std::string> extensions = {"avi", "mpg", "mpeg", "wmv", "mp4",
+                                                        "m4v", "mkv", "webm", "mov"};
+    return extensions;
+}
+
+std::vector<long> ChosenFrames(long frameCount, long cap) {
+    std::vector<long> chosen;
+    if (frameCount <= 0 || cap <= 0) return chosen;
+    const long n = std::min(frameCount, cap);
+    chosen.reserve(size_t(n));
+    for (long j = 0; j < n; ++j) chosen.push_back(long(int64_t(j) * frameCount / n));
+    return chosen;
+}
+
+VideoFrames ProbeVideo(const std::string& path, const imaging::DecodeLimits& limits) {
+    VideoInput in(path);
+    return Probe(in, limits);
+}
+
+std::vector<imaging::LoadedPicture> LoadVideoFrames(const std::string& path,
+                                                    const imaging::DecodeLimits& limits) {
+    try {
+        const VideoFrames v = ProbeVideo(path, limits);
+        if (v.chosen.empty()) return {};
+        return Decode(path, v, 0, v.chosen.size() - 1, limits);
+    } catch (const VideoError&) {
+        return {};  // not a video file the library reads
+    }
+}
+
+imaging::LoadedPicture LoadVideoFrame(const std::string& path, int index,
+                                      const imaging::DecodeLimits& limits) {
+    try {
+        const VideoFrames v = ProbeVideo(path, limits);
+        if (index < 0 || size_t(index) >= v.chosen.size()) return Placeholder();
+        try {
+            if (auto frame = SeekFrame(path, v, size_t(index), limits)) return std::move(*frame);
+        } catch (const VideoError&) {
+            // Some files cannot seek: decode from the start below.
+        }
+        auto frames = Decode(path, v, size_t(index), size_t(index), limits);
+        if (frames.empty()) return Placeholder();
+        return std::move(frames.back());
+    } catch (const VideoError&) {
+        return Placeholder();
+    }
+}
+
+std::string VideoFramesNote(const std::string& name, const VideoFrames& frames) {
+    if (long(frames.chosen.size()) >= frames.frameCount) return {};
+    return name + " has " + std::to_string(frames.frameCount) +
+           " frames: " + std::to_string(frames.chosen.size()) + " evenly spaced frames were taken.";
+}
+
+void RegisterVideoFormats() {
+    av_log_set_level(AV_LOG_ERROR);
+    imaging::RegisteredFormat format;
+    format.name = kVideoFormatName;
+    format.extensions = VideoExtensions();
+    format.load = [](const std::string& path, const imaging::DecodeLimits& limits) {
+        return LoadVideoFrames(path, limits);
+    };
+    format.probe = [](const std::string& path, const imaging::DecodeLimits& limits) {
+        std::vector<imaging::PageInfo> pages;
+        try {
+            const VideoFrames v = ProbeVideo(path, limits);
+            pages.assign(v.chosen.size(),
+                         imaging::PageInfo{v.width, v.height, kVideoFormatName, false, 1});
+        } catch (const VideoError&) {
+        }
+        return pages;
+    };
+    format.page = [](const std::string& path, int index, const imaging::DecodeLimits& limits) {
+        return LoadVideoFrame(path, index, limits);
+    };
+    format.note = [](const std::string& path) {
+        try {
+            const size_t slash = path.find_last_of('/');
+            return VideoFramesNote(slash == std::string::npos ? path : path.substr(slash + 1),
+                                   ProbeVideo(path));
+        } catch (const VideoError&) {
+            return std::string();
+        }
+    };
+    imaging::RegisterPictureFormat(std::move(format));
+}
+
+}  // namespace qv::video

@@ -1,0 +1,191 @@
+#include "playback/fixed_rate_show.h"
+
+#include <algorithm>
+
+#include "common/text_members.h"
+#include "platform/host/fake_host.h"
+#include "playback/picture_view.h"
+#include "transitions/engine.h"
+#include "transitions/random.h"
+#include "transitions/registry.h"
+
+namespace qv::playback {
+namespace {
+
+gdi::Color ColourOfPreference(int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    return gdi::Color{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                      static_cast<uint8_t>(v >> 16)};
+}
+
+int EffectOfLine(const std::vector<std::string>& lines, int position) {
+    if (position < 0 || position >= static_cast<int>(lines.size())) return fx::ttNone;
+    auto number = EffectNumberOfLine(lines[static_cast<size_t>(position)]);
+    if (!number || *number < 0 || *number > fx::kEffectCount) return fx::ttNone;
+    return *number;
+}
+
+class NoPresenter : public ViewPresenter {
+  public:
+    void Present(const gdi::Bitmap&) override {}
+};
+
+// The engine's view: only the background colour matters off screen.
+class OffscreenOwner : public fx::TransitionView {
+  public:
+    explicit OffscreenOwner(gdi::Color background) : background_(background) {}
+    gdi::Color BackgroundColor() const override { return background_; }
+    void LockUpdate() override {}
+    void UnlockUpdate() override {}
+    void Repaint() override {}
+    void PaintFrame(const gdi::Bitmap&) override {}
+
+  private:
+    gdi::Color background_;
+};
+
+}  // namespace
+
+std::vector<PlannedSlide> PlanShow(const ShowContent& content, uint32_t seed) {
+    std::vector<PlannedSlide> plan;
+    RandomGenerator random(seed);
+    const int n = static_cast<int>(content.effectLines.size());
+    const PlaybackPreferences& prefs = content.preferences;
+    const int64_t viewMs = int64_t(prefs.viewTime > 0 ? prefs.viewTime : 1) * 1000;
+    const int64_t duration = prefs.duration > 0 ? prefs.duration : 1;
+    int position = 0;
+    int64_t start = 0;
+    for (int i = 0; i < content.pictureCount; ++i) {
+        // The run advances the position before every slide, the first too.
+        if (prefs.randomEffect) position = random.Below(n);
+        position = position == n - 1 ? 0 : position + 1;
+        PlannedSlide slide;
+        slide.effect = EffectOfLine(content.effectLines, position);
+        slide.startMs = start;
+        slide.transitionMs = slide.effect == fx::ttNone ? 0 : duration;
+        slide.viewMs = viewMs;
+        start += slide.transitionMs + slide.viewMs;
+        plan.push_back(slide);
+    }
+    return plan;
+}
+
+int64_t ShowLengthMs(const std::vector<PlannedSlide>& plan) {
+    return plan.empty() ? 0 : plan.back().startMs + plan.back().transitionMs + plan.back().viewMs;
+}
+
+int64_t FrameAtOrAfter(int64_t ms, int fps) {
+    return (ms * fps + 999) / 1000;
+}
+
+// The run view's fitting and the engine, off screen, on a clock of their own.
+class FixedRateShow::Renderer {
+  public:
+    Renderer(int width, int height, gdi::Color background, uint32_t seed)
+        : owner_(background), engine_(owner_, host_, random_), seed_(seed) {
+        view_.SetClientSize(width, height);
+        view_.SetBackground(background);
+        current_ = Appearance();
+    }
+
+    std::shared_ptr<const gdi::Bitmap> Current() const { return current_; }
+
+    // The next slide's picture becomes the current appearance; true when its
+    // transition runs (then the engine holds both appearances).
+    bool Enter(std::shared_ptr<const imaging::Picture> picture, int effect, int64_t durationMs) {
+        std::shared_ptr<const gdi::Bitmap> previous = current_;
+        view_.SetPicture(std::move(picture));
+        current_ = Appearance();
+        if (effect == fx::ttNone) return false;
+        engine_.SetFrameSize(static_cast<uint32_t>(current_->Width()),
+                             static_cast<uint32_t>(current_->Height()));
+        engine_.PreviousPicture = *previous;
+        engine_.NextPicture = *current_;
+        engine_.Effect = static_cast<fx::TTransitionType>(effect);
+        engine_.Duration = static_cast<uint32_t>(durationMs);
+        engine_.BeginTransition(false);
+        if (!engine_.Running) return false;
+        // Every transition starts from the same seed, as the effects tool
+        // renders one, so that a video is reproducible frame for frame.
+        random_.SetSeed(seed_);
+        engine_.Handle = seed_;
+        drawn_ = -1;
+        return true;
+    }
+
+    // The engine's frame at `elapsedMs` into the transition, as its tick
+    // computes the step from its clock.
+    std::shared_ptr<const gdi::Bitmap> TransitionFrame(int64_t elapsedMs) {
+        const double progress = static_cast<double>(elapsedMs) / engine_.Duration * 1024.0;
+        const int32_t step = progress > 1024.0 ? 1024 : static_cast<int32_t>(progress);
+        // A transition's first tick always draws step 0.
+        if (drawn_ < 0 && step != 0) engine_.DrawStep(0);
+        if (step != drawn_) {
+            engine_.DrawStep(step);
+            drawn_ = step;
+            frame_ = std::make_shared<const gdi::Bitmap>(engine_.Frame);
+        }
+        return frame_;
+    }
+
+    void EndTransition() {
+        engine_.EndTransition();
+        frame_.reset();
+    }
+
+  private:
+    std::shared_ptr<const gdi::Bitmap> Appearance() {
+        auto bitmap = std::make_shared<gdi::Bitmap>();
+        view_.RenderAppearance(*bitmap);
+        return bitmap;
+    }
+
+    host::FakeHost host_;
+    NoPresenter presenter_;
+    PictureView view_{host_, presenter_};
+    OffscreenOwner owner_;
+    RandomGenerator random_;
+    fx::TTransitionEffects engine_;
+    uint32_t seed_;
+    int32_t drawn_ = -1;
+    std::shared_ptr<const gdi::Bitmap> current_, frame_;
+};
+
+FixedRateShow::FixedRateShow(const ShowContent& content, int width, int height, int fps,
+                             uint32_t seed)
+    : content_(content), fps_(fps), plan_(PlanShow(content, seed)) {
+    if (width < 1 || height < 1) throw std::invalid_argument("an empty video size");
+    if (fps < 1) throw std::invalid_argument("a frame rate below 1");
+    lengthMs_ = ShowLengthMs(plan_);
+    frameCount_ = FrameAtOrAfter(lengthMs_, fps_);
+    renderer_ = std::make_unique<Renderer>(
+        width, height, ColourOfPreference(content.preferences.background), seed);
+}
+
+FixedRateShow::~FixedRateShow() = default;
+
+void FixedRateShow::EnterSlide(int index) {
+    if (inTransition_) renderer_->EndTransition();
+    slide_ = index;
+    const PlannedSlide& s = plan_[static_cast<size_t>(index)];
+    transitionFrame0_ = FrameAtOrAfter(s.startMs, fps_);
+    inTransition_ = renderer_->Enter(content_.pictureAt(index), s.effect, s.transitionMs);
+}
+
+std::shared_ptr<const gdi::Bitmap> FixedRateShow::NextFrame() {
+    if (next_ >= frameCount_) return nullptr;
+    const int64_t k = next_++;
+    while (slide_ + 1 < static_cast<int>(plan_.size()) &&
+           FrameAtOrAfter(plan_[static_cast<size_t>(slide_ + 1)].startMs, fps_) <= k)
+        EnterSlide(slide_ + 1);
+    if (inTransition_) {
+        const int64_t elapsed = (k - transitionFrame0_) * 1000 / fps_;
+        if (elapsed < plan_[static_cast<size_t>(slide_)].transitionMs)
+            return renderer_->TransitionFrame(elapsed);
+        renderer_->EndTransition();
+        inTransition_ = false;
+    }
+    return renderer_->Current();
+}
+
+}  // namespace qv::playback

@@ -1,0 +1,220 @@
+// Video export and video files as pictures, below the command line: the
+// fixed-rate plan, cancel and failure leaving no file, the sound track, and
+// video files loading as their frames.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/imaging/format_registry.h"
+#include "platform/imaging/loader.h"
+#include "platform/imaging/page_loader.h"
+#include "platform/video/soundtrack.h"
+#include "platform/video/video_reader.h"
+#include "playback/video_export.h"
+#include "tests/audio/song_fixtures.h"
+#include "tests/common/temp_dir.h"
+#include "transitions/registry.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A show of `count` plain pictures of different colours, two effects.
+playback::ShowContent SmallShow(int count) {
+    playback::ShowContent show;
+    show.pictureCount = count;
+    show.pictureAt = [](int index) {
+        auto picture = std::make_shared<imaging::Picture>(48, 32);
+        picture->Fill(static_cast<uint8_t>(40 * index), 120,
+                      static_cast<uint8_t>(200 - 40 * index));
+        return std::shared_ptr<const imaging::Picture>(picture);
+    };
+    show.effectLines = {fx::EffectListLine(7), fx::EffectListLine(60)};
+    show.preferences.viewTime = 2;
+    show.preferences.duration = 500;
+    return show;
+}
+
+playback::VideoExportSettings Small(video::VideoFormat format = video::VideoFormat::Mp4) {
+    playback::VideoExportSettings s;
+    s.format = format;
+    s.width = 64;
+    s.height = 48;
+    s.fps = 10;
+    return s;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(FixedRateShow, PlansTheRunsEffectsAndTimes) {
+    playback::ShowContent show = SmallShow(3);
+    show.effectLines.push_back("no number here");
+    const auto plan = playback::PlanShow(show, 1);
+    ASSERT_EQ(plan.size(), 3u);
+    // Positions 1, 2, 0: the run advances before every slide; a line
+    // without a number brings its slide in without a transition.
+    EXPECT_EQ(plan[0].effect, 60);
+    EXPECT_EQ(plan[1].effect, 0);
+    EXPECT_EQ(plan[2].effect, 7);
+    EXPECT_EQ(plan[1].startMs, 2500);
+    EXPECT_EQ(plan[1].transitionMs, 0);
+    EXPECT_EQ(plan[2].startMs, 4500);
+    EXPECT_EQ(playback::ShowLengthMs(plan), 7000);
+
+    // Random effects: the same seed gives the same show, frames included.
+    show.preferences.randomEffect = true;
+    EXPECT_EQ(playback::PlanShow(show, 5)[2].effect, playback::PlanShow(show, 5)[2].effect);
+    playback::FixedRateShow a(show, 32, 24, 7, 3), b(show, 32, 24, 7, 3);
+    EXPECT_EQ(a.FrameCount(), 7 * 7);  // 7 s at 7 frames per second
+    for (auto fa = a.NextFrame(), fb = b.NextFrame(); fa || fb;
+         fa = a.NextFrame(), fb = b.NextFrame()) {
+        ASSERT_TRUE(fa && fb);
+        ASSERT_EQ(fa->Width(), 32);
+        ASSERT_TRUE(std::equal(fa->Data(), fa->Data() + fa->SizeBytes(), fb->Data()));
+    }
+}
+
+TEST(VideoExport, CancelAndFailureLeaveNoFile) {
+    test::TempDir dir;
+    const playback::ShowContent show = SmallShow(3);
+    int calls = 0;
+    EXPECT_FALSE(playback::ExportVideo(show, Small(), dir / "cancelled.mp4",
+                                       [&](int64_t, int64_t) { return ++calls < 5; }));
+    EXPECT_EQ(calls, 5);
+    EXPECT_TRUE(FilesIn(dir.Path()).empty());
+
+    fs::create_directory(dir / "folder.mp4");
+    struct Case {
+        std::string target, message;
+    } cases[] = {
+        {dir / "missing/show.mp4", "Cannot write the video file"},
+        {dir / "folder.mp4", "Cannot write the video file"},  // a folder cannot be replaced
+    };
+    for (const Case& c : cases) {
+        try {
+            playback::ExportVideo(show, Small(), c.target);
+            ADD_FAILURE() << c.target << " was written";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"folder.mp4"});
+    EXPECT_TRUE(FilesIn(dir / "folder.mp4").empty());
+
+    try {
+        playback::ExportVideo(SmallShow(0), Small(), dir / "empty.mp4");
+        ADD_FAILURE() << "an empty time line was exported";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "The time line is empty: there is nothing to export.");
+    }
+}
+
+TEST(Soundtrack, SongsInOrderThenSilenceWithAFadeAtTheEnd) {
+    test::SongFolder songs;
+    test::WaveLayout layout;
+    layout.rate = 24000;  // converted to 48 kHz
+    layout.channels = 1;  // and to stereo
+    layout.frames = 24000;
+    const std::string one = songs.WriteWav("one.wav", layout);
+    const int64_t length = 4 * video::kSoundRate;  // 1 s + 1 s of song, then silence
+    video::Soundtrack track({one, songs.File("missing.wav"), one}, 0.5f, length);
+    std::vector<float> all(2 * size_t(length) + 2), peak(5, 0.0f);
+    size_t done = 0;
+    while (size_t got = track.Read(all.data() + 2 * done, 1000)) done += got;
+    EXPECT_EQ(int64_t(done), length);
+    for (size_t i = 0; i < done; ++i) {
+        float& p = peak[i / video::kSoundRate];
+        p = std::max(p, std::abs(all[2 * i]));
+        ASSERT_EQ(all[2 * i], all[2 * i + 1]) << "mono goes to both channels";
+    }
+    EXPECT_GT(peak[0], 0.1f);
+    EXPECT_LE(peak[0], 0.5f);  // the gain
+    EXPECT_GT(peak[1], 0.1f);  // the unreadable song is left out
+    EXPECT_EQ(peak[2], 0.0f);  // silence after the last song
+    // The fade: the second song's last moments are already quieter.
+    EXPECT_LT(std::abs(all[2 * (2 * 48000 - 10)]), 0.5f * 0.51f);
+}
+
+class VideoFiles : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { video::RegisterVideoFormats(); }
+    test::TempDir dir;
+};
+
+TEST_F(VideoFiles, LoadAsTheirFrames) {
+    // One made by the export, one by Debian's ffmpeg in another container.
+    const std::string exported = dir / "show.webm";
+    ASSERT_TRUE(playback::ExportVideo(SmallShow(2), Small(video::VideoFormat::WebM), exported));
+    const std::string avi = dir / "clip.AVI";
+    ASSERT_EQ(std::system(("ffmpeg -v error -f lavfi -i testsrc=size=40x30:rate=10 -frames:v 12 "
+                           "-c:v mpeg4 -y '" +
+                           avi + "'")
+                              .c_str()),
+              0);
+    struct Case {
+        std::string path;
+        size_t frames;
+        int width, height;
+    } cases[] = {{exported, 50, 64, 48}, {avi, 12, 40, 30}};
+    for (const Case& c : cases) {
+        const auto pictures = imaging::LoadPictures(c.path);
+        ASSERT_EQ(pictures.size(), c.frames) << c.path;
+        EXPECT_EQ(pictures[3].format, "video");
+        EXPECT_FALSE(pictures[3].placeholder);
+        EXPECT_EQ(pictures[3].picture.Width(), c.width);
+        EXPECT_EQ(pictures[3].picture.Height(), c.height);
+        EXPECT_EQ(imaging::ProbePictures(c.path).size(), c.frames);
+        // One frame at a time (seeking) gives the same frames.
+        for (size_t i = 0; i < c.frames; i += 7)
+            EXPECT_EQ(imaging::LoadPicture(c.path, int(i)).picture, pictures[i].picture)
+                << c.path << " frame " << i;
+    }
+    // The exported show's first frame is the background, a later one the picture.
+    const auto frames = imaging::LoadPictures(exported);
+    EXPECT_LT(frames[0].picture.Row(24)[3 * 32 + 1], 20);
+    EXPECT_NEAR(frames[20].picture.Row(24)[3 * 32 + 1], 120, 6);
+
+    // Not a video: nothing, no placeholder.
+    test::WriteFile(dir / "fake.mp4", "not a video at all");
+    EXPECT_TRUE(imaging::LoadPictures(dir / "fake.mp4").empty());
+}
+
+TEST_F(VideoFiles, BeyondTheCapGiveEvenlySpacedFrames) {
+    EXPECT_EQ(video::ChosenFrames(4, 1000), (std::vector<long>{0, 1, 2, 3}));
+    EXPECT_EQ(video::ChosenFrames(12, 4), (std::vector<long>{0, 3, 6, 9}));
+    EXPECT_TRUE(video::ChosenFrames(0, 1000).empty());
+    const auto many = video::ChosenFrames(2500, video::kMaxVideoFrames);
+    ASSERT_EQ(many.size(), 1000u);
+    EXPECT_EQ(many.back(), 2497);
+
+    // The memory limit of one file caps the frames too.
+    const std::string avi = dir / "clip.avi";
+    ASSERT_EQ(std::system(("ffmpeg -v error -f lavfi -i testsrc=size=40x30:rate=10 -frames:v 12 "
+                           "-c:v mpeg4 -y '" +
+                           avi + "'")
+                              .c_str()),
+              0);
+    imaging::DecodeLimits limits;
+    limits.max_total_pixels = 40 * 30 * 4;
+    const auto frames = video::ProbeVideo(avi, limits);
+    EXPECT_EQ(frames.chosen, (std::vector<long>{0, 3, 6, 9}));
+    EXPECT_EQ(video::VideoFramesNote("clip.avi", frames),
+              "clip.avi has 12 frames: 4 evenly spaced frames were taken.");
+    EXPECT_EQ(imaging::PictureFileNote(avi), "");  // within the cap of 1000
+    EXPECT_EQ(imaging::PictureFileNote(dir / "a.png"), "");
+    const auto pictures = imaging::LoadPictures(avi, limits);
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_EQ(pictures[1].picture, imaging::LoadPictures(avi)[3].picture);
+    EXPECT_EQ(imaging::LoadPicture(avi, 2, limits).picture, pictures[2].picture);
+}
+
+}  // namespace
+}  // namespace qv
