@@ -57,6 +57,9 @@ mode_t CurrentUmask() {
 
 void WriteFileSafely(const std::string& target,
                      const std::function<void(const std::string&)>& write) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        throw std::runtime_error("Cannot write \"" + target + "\": it is not a regular file");
     RemoveDeadPartials(target);
     std::string pattern = PartialPrefix(target, ::getpid()) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());

@@ -38,12 +38,17 @@ void Collect(const std::string& base, const std::string& prefix, std::set<std::s
 
 // The scratch folder of this process: the input file and the two folders
 // the readers may write to, inside a guard folder that must stay as it is.
+// Removed at exit (the path lives in a plain array: static strings are
+// destroyed before exit handlers registered during their construction run).
+char scratchPath[4096];
+
 const std::string& Scratch() {
     static const std::string folder = [] {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qv-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        std::atexit([] { qv::DeleteFolderTree(Scratch(), {}); });
+        if (pattern.size() >= sizeof scratchPath || !::mkdtemp(pattern.data())) std::abort();
+        pattern.copy(scratchPath, pattern.size());
+        std::atexit([] { qv::DeleteFolderTree(scratchPath, {}); });
         return pattern + "/";
     }();
     return folder;

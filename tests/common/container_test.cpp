@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "common/safe_write.h"
 #include "tests/common/temp_dir.h"
 
 using namespace qv;
@@ -220,6 +221,9 @@ TEST(Container, OnlyRegularFilesAreReadOrReplaced) {
         {"container is a device", [] { ListContainer("/dev/zero"); }, "/dev/zero"},
         {"container is a folder", [&] { ListContainer(dir.Path()); }, dir.Path()},
         {"packing a FIFO", [&] { PackFiles({dir / "fifo"}, dir / "p.qvt"); }, dir / "fifo"},
+        {"saving onto a FIFO",
+         [&] { WriteFileSafely(dir / "fifo", [](const std::string&) {}); },
+         dir / "fifo"},
     };
     for (const auto& c : cases) {
         try {
