@@ -1,6 +1,7 @@
 // Reading packed file containers. Every field is checked: containers may come
 // from anywhere, and an entry name must never reach outside the destination.
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -197,6 +198,11 @@ void UnpackFiles(const std::string& containerPath, const std::string& destFolder
         ContainerEntry entry = reader.ReadEntryHeader(i);
         CheckFreeSpace(dest, containerPath, entry);
         const std::string target = dest + entry.name;
+        // A file of that name is replaced by a new one rather than truncated:
+        // file systems flush a truncated file on close, which made a
+        // container repeating one name take minutes.
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(target.c_str());
         FileHandle out = FileHandle::Create(target);
         try {
             reader.Inflate(entry,

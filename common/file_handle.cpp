@@ -64,9 +64,12 @@ FileHandle FileHandle::OpenRead(const std::string& path) {
 FileHandle FileHandle::Create(const std::string& path, int mode) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(path.c_str());
-    // Truncated only once it is known to be a regular file.
+    // Truncated only once it is known to be a regular file, and only when
+    // it holds something: truncating makes some file systems flush the file
+    // when it is closed.
     FileHandle file = OpenRegular(path, O_WRONLY | O_CREAT | O_NOFOLLOW, mode, "Cannot create file");
-    if (::ftruncate(file.Get(), 0) != 0) ThrowSystemError("Cannot create file", path, errno);
+    if (::fstat(file.Get(), &st) != 0 || (st.st_size > 0 && ::ftruncate(file.Get(), 0) != 0))
+        ThrowSystemError("Cannot create file", path, errno);
     return file;
 }
 
