@@ -88,10 +88,11 @@ bool ShowSlideshow(SdlHost& host, const std::string& workFolder) {
 std::string GivenWorkFolder(const std::string& argument) {
     const std::string folder = WithTrailingSlash(argument);
     const std::string root = WorkRoot();
-    const std::string name = folder.substr(0, folder.size() - 1).substr(root.size());
     const std::string kind = kPlayerWorkName;
-    if (folder.rfind(root, 0) != 0 || folder.size() <= root.size() + 1 ||
-        name.find('/') != std::string::npos || (name != kind && name.rfind(kind + "-", 0) != 0))
+    const std::string name = folder.rfind(root, 0) == 0
+                                 ? folder.substr(root.size(), folder.size() - root.size() - 1)
+                                 : std::string();
+    if (name.find('/') != std::string::npos || (name != kind && name.rfind(kind + "-", 0) != 0))
         throw std::runtime_error("\"" + argument + "\" is not a player work folder");
     return folder;
 }

@@ -54,10 +54,12 @@ struct Installed {
     }
 
     // Runs the player; returns its exit status and how long it ran.
-    int Run(double& seconds, const std::string& videoDriver = "dummy") {
+    int Run(double& seconds, const std::string& videoDriver = "dummy",
+            const std::string& argument = "") {
         const std::string command = "cd / && QUORVANE_ROOT='" + root + "' TMPDIR='" + tmp +
                                     "' SDL_VIDEODRIVER=" + videoDriver +
-                                    " SDL_AUDIODRIVER=dummy '" + program + "' 2>'" +
+                                    " SDL_AUDIODRIVER=dummy '" + program + "' " +
+                                    (argument.empty() ? "" : "'" + argument + "'") + " 2>'" +
                                     dir / "stderr" + "' </dev/null";
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
@@ -128,4 +130,17 @@ TEST(PlayerProgram, WithoutVideoReportsItAndStillCleansUp) {
     EXPECT_NE(errors.find("Uninstalling program..."), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(p.work));
     EXPECT_TRUE(p.Disappears(p.folder));
+}
+
+// The stub names the work folder on the command line; a folder that is not
+// a player work folder below the root is refused, never played or deleted.
+TEST(PlayerProgram, AFolderOutsideTheRootIsNeitherUsedNorDeleted) {
+    Installed p;
+    const std::string mine = p.dir / "documents";
+    fs::create_directories(mine);
+    test::WriteFile(mine + "/QVP.qve", "mine");
+    double seconds = 0;
+    EXPECT_EQ(p.Run(seconds, "dummy", mine), 1) << p.Errors();
+    EXPECT_NE(p.Errors().find("is not a player work folder"), std::string::npos) << p.Errors();
+    EXPECT_EQ(ReadFile(mine + "/QVP.qve"), "mine");
 }
