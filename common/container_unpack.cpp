@@ -99,8 +99,7 @@ class ContainerReader {
         entry.size = ReadU32("the size of \"" + Printable(entry.name) + "\"");
         if (entry.size > kMaxEntrySize)
             throw std::runtime_error("Container \"" + path_ + "\" declares \"" +
-                                     Printable(entry.name) + "\" as " +
-                                     std::to_string(entry.size) +
+                                     Printable(entry.name) + "\" as " + std::to_string(entry.size) +
                                      " bytes, more than any picture or song can be (" +
                                      std::to_string(kMaxEntrySize) + ")");
         return entry;

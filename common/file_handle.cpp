@@ -47,8 +47,7 @@ FileHandle OpenRegular(const std::string& path, int flags, int mode, const char*
     struct stat st {};
     if (::fstat(file.Get(), &st) != 0) ThrowSystemError(what, path, errno);
     if (!S_ISREG(st.st_mode))
-        throw std::runtime_error(std::string(what) + " \"" + path +
-                                 "\": it is not a regular file");
+        throw std::runtime_error(std::string(what) + " \"" + path + "\": it is not a regular file");
     const int status = ::fcntl(file.Get(), F_GETFL);
     if (status < 0 || ::fcntl(file.Get(), F_SETFL, status & ~O_NONBLOCK) != 0)
         ThrowSystemError(what, path, errno);
@@ -67,7 +66,8 @@ FileHandle FileHandle::Create(const std::string& path, int mode) {
     // Truncated only once it is known to be a regular file, and only when
     // it holds something: truncating makes some file systems flush the file
     // when it is closed.
-    FileHandle file = OpenRegular(path, O_WRONLY | O_CREAT | O_NOFOLLOW, mode, "Cannot create file");
+    FileHandle file =
+        OpenRegular(path, O_WRONLY | O_CREAT | O_NOFOLLOW, mode, "Cannot create file");
     if (::fstat(file.Get(), &st) != 0 || (st.st_size > 0 && ::ftruncate(file.Get(), 0) != 0))
         ThrowSystemError("Cannot create file", path, errno);
     return file;

@@ -85,14 +85,14 @@ void DeleteContentsAt(int dirfd, const std::string& base, const DeleteFolderHook
         struct stat st {};
         if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
-            FileHandle sub(::openat(dirfd, name.c_str(),
-                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            FileHandle sub(
+                ::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (sub.IsOpen()) DeleteContentsAt(sub.Get(), path + "/", hooks);
             ::unlinkat(dirfd, name.c_str(), AT_REMOVEDIR);
             continue;
         }
-        const bool removed = hooks.removeFile ? hooks.removeFile(path)
-                                              : ::unlinkat(dirfd, name.c_str(), 0) == 0;
+        const bool removed =
+            hooks.removeFile ? hooks.removeFile(path) : ::unlinkat(dirfd, name.c_str(), 0) == 0;
         if (!removed && hooks.report) hooks.report("Could NOT delete " + path);
     }
 }
@@ -105,7 +105,8 @@ std::string WithoutTrailingSlash(std::string path) {
 // Removes the (empty) folder at `path` only while that path still names the
 // folder held open as `dirfd`.
 void RemoveFolderName(const std::string& path, int dirfd) {
-    struct stat held {}, named{};
+    struct stat held {
+    }, named{};
     if (::fstat(dirfd, &held) != 0 || ::lstat(path.c_str(), &named) != 0) return;
     if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) ::rmdir(path.c_str());
 }
@@ -153,7 +154,8 @@ void HeldFolder::Delete(const DeleteFolderHooks& hooks) {
 
 void CopyFileReplacing(const std::string& source, const std::string& target) {
     FileHandle in = FileHandle::OpenRead(source);
-    struct stat s {}, t{};
+    struct stat s {
+    }, t{};
     if (::fstat(in.Get(), &s) != 0) ThrowSystemError("Cannot read file", source, errno);
     if (::stat(target.c_str(), &t) == 0 && s.st_dev == t.st_dev && s.st_ino == t.st_ino) return;
 

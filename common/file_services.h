@@ -19,8 +19,8 @@ struct DeleteFolderHooks {
 };
 
 // Deletes the folder with everything in it. A symbolic link is removed
-// itself, never followed (the folder itself too, when it is one). Each file that cannot be deleted is reported and
-// left (with the folders that hold it); the rest goes on. Always true.
+// itself, never followed (the folder itself too, when it is one). Each file that cannot be deleted
+// is reported and left (with the folders that hold it); the rest goes on. Always true.
 bool DeleteFolderTree(const std::string& folder, const DeleteFolderHooks& hooks);
 
 // A folder held open from the moment it is checked to its deletion:

@@ -31,7 +31,8 @@ FileHandle TryLock(const std::string& path) {
             if (errno == EWOULDBLOCK) return {};
             ThrowSystemError("Cannot lock", path, errno);
         }
-        struct stat held {}, named{};
+        struct stat held {
+        }, named{};
         if (::fstat(fd.Get(), &held) != 0) ThrowSystemError("Cannot lock", path, errno);
         if (!S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
             throw std::runtime_error("Refusing to use the lock file \"" + path +
@@ -49,8 +50,7 @@ std::string Stem(const std::string& folder) {
 
 }  // namespace
 
-FolderClaim FolderClaim::Take(const std::string& parent, const std::string& name,
-                              bool shareFirst) {
+FolderClaim FolderClaim::Take(const std::string& parent, const std::string& name, bool shareFirst) {
     const std::string base = WithTrailingSlash(parent) + name;
     FolderClaim claim;
     if (shareFirst) {

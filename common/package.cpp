@@ -70,8 +70,8 @@ void UnpackPackage(const std::string& packagePath, const std::string& workFolder
     if (PathExists(base)) {
         DeleteFolderTree(base + "Images", {});
         DeleteFolderTree(base + "Songs", {});
-        for (const char* member : {kImageContainer, kSongContainer, kTransitionsFile,
-                                   kPreferencesFile})
+        for (const char* member :
+             {kImageContainer, kSongContainer, kTransitionsFile, kPreferencesFile})
             ::unlink((base + member).c_str());
     }
     EnsurePackageFolders(workFolder);

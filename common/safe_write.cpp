@@ -26,8 +26,8 @@ std::string PartialPrefix(const std::string& target, pid_t pid) {
 void RemoveDeadPartials(const std::string& target) {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
-    const std::string stem = (slash == std::string::npos ? target : target.substr(slash + 1)) +
-                             ".part-";
+    const std::string stem =
+        (slash == std::string::npos ? target : target.substr(slash + 1)) + ".part-";
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return;
     std::vector<std::string> dead;

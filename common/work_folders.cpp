@@ -39,8 +39,7 @@ std::string WhyUnsafe(const struct stat& st) {
     if (st.st_uid != 0 && st.st_uid != ::geteuid()) return "it belongs to another user";
     if (st.st_mode & S_ISVTX) return "";  // others cannot move what is ours
     if (st.st_mode & S_IWOTH) return "other users can write to it";
-    if ((st.st_mode & S_IWGRP) && st.st_gid != ::getegid())
-        return "other users can write to it";
+    if ((st.st_mode & S_IWGRP) && st.st_gid != ::getegid()) return "other users can write to it";
     return "";
 }
 

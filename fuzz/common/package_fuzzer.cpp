@@ -67,8 +67,8 @@ void Check(const std::string& guard) {
                             path == "work" || path.rfind("work/", 0) == 0;
         if (!inside) Escaped(path);
         // The readers create only plain files and their own two folders.
-        const bool folder = path == "dest" || path == "work" || path == "work/Images" ||
-                            path == "work/Songs";
+        const bool folder =
+            path == "dest" || path == "work" || path == "work/Images" || path == "work/Songs";
         const std::string full = guard + path;
         if (!folder && qv::IsFolder(full)) Escaped(path + " (a folder)");
     }

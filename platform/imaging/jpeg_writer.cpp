@@ -113,10 +113,11 @@ bool Run(const Picture& picture, const EncoderParams& params, std::FILE* file, u
 
 void WriteJpeg(const Picture& picture, const EncoderParams& params, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    if (file == nullptr)
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
     std::string message;
+    errno = 0;  // what a failed write sets names the reason
     bool ok = Run(picture, params, file, nullptr, nullptr, &message);
-    errno = 0;
     if (std::fflush(file) != 0 || std::ferror(file)) {
         ok = false;
         message = errno != 0 ? std::strerror(errno) : "write error";

@@ -171,8 +171,8 @@ TEST(Container, OversizedAndBombEntriesAreRefused) {
     TempDir dir;
     const std::string declared = U32(1) + U32(5) + "a.jpg" + U32(kMaxEntrySize + 1) + Zlib9("x");
     WriteFile(dir / "huge.qvt", declared);
-    for (auto read : {+[](const std::string& c, const std::string& d) { UnpackFiles(c, d); },
-                      +[](const std::string& c, const std::string&) { ListContainer(c); }}) {
+    for (auto read : {+[](const std::string&c, const std::string&d) { UnpackFiles(c, d); },
+                      +[](const std::string&c, const std::string&) { ListContainer(c); }}) {
         try {
             read(dir / "huge.qvt", dir / "out");
             ADD_FAILURE() << "accepted";
@@ -221,8 +221,7 @@ TEST(Container, OnlyRegularFilesAreReadOrReplaced) {
         {"container is a device", [] { ListContainer("/dev/zero"); }, "/dev/zero"},
         {"container is a folder", [&] { ListContainer(dir.Path()); }, dir.Path()},
         {"packing a FIFO", [&] { PackFiles({dir / "fifo"}, dir / "p.qvt"); }, dir / "fifo"},
-        {"saving onto a FIFO",
-         [&] { WriteFileSafely(dir / "fifo", [](const std::string&) {}); },
+        {"saving onto a FIFO", [&] { WriteFileSafely(dir / "fifo", [](const std::string&) {}); },
          dir / "fifo"},
     };
     for (const auto& c : cases) {

@@ -93,8 +93,7 @@ TEST(Executable, AFailedExportKeepsThePreviousProgram) {
     WriteFile(dir / "QVP.qve", "PKG");
     ASSERT_EQ(::mkfifo((dir / "QuorvaneToExe.exe").c_str(), 0600), 0);
     WriteFile(dir / "show.exe", "previous program");
-    EXPECT_THROW(AssembleExecutable(dir.Path(), dir.Path(), dir / "show.exe"),
-                 std::runtime_error);
+    EXPECT_THROW(AssembleExecutable(dir.Path(), dir.Path(), dir / "show.exe"), std::runtime_error);
     EXPECT_EQ(ReadFile(dir / "show.exe"), "previous program");
 
     std::filesystem::remove(dir / "QuorvaneToExe.exe");

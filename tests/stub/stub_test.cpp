@@ -148,11 +148,12 @@ TEST(Stub, StartsFromAnEmptyWorkFolderAndRemovesFoldersOfDeadProcesses) {
 // Two exported shows at once: each has a work folder of its own, and the
 // first's package is still there when the second has started and ended.
 TEST(Stub, TwoShowsAtOnceUseTwoWorkFolders) {
-    Export e("sleep 1\n"
-             "test -f \"$1/QVP.qve\" && echo \"kept $1\" >> \"$out\"\n"
-             "exit 0\n");
-    const std::string both = e.Command(e.dir / "show.exe") + " & " +
-                             e.Command(e.dir / "show.exe") + " & wait";
+    Export e(
+        "sleep 1\n"
+        "test -f \"$1/QVP.qve\" && echo \"kept $1\" >> \"$out\"\n"
+        "exit 0\n");
+    const std::string both =
+        e.Command(e.dir / "show.exe") + " & " + e.Command(e.dir / "show.exe") + " & wait";
     ASSERT_EQ(std::system(both.c_str()), 0);
     const std::string ran = e.Ran();
     std::vector<std::string> folders, kept;

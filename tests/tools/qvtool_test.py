@@ -111,6 +111,11 @@ with tempfile.TemporaryDirectory() as d:
     err = run("export", big, os.path.join(d, "show.exe"), ok=False, preexec=full_disk)
     check("File too large" in err and "QVP.qve" in err, "export on a full disk: " + err)
     check(not os.path.exists(os.path.join(d, "show.exe")), "a failed export leaves no program")
+    def tiny_disk():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (200, 200))
+    err = run("create", os.path.join(d, "full.qv2"), red, ok=False, preexec=tiny_disk)
+    check("1_Image.jpg" in err and "File too large" in err, "a picture on a full disk: " + err)
 
     # The folder a killed qvtool left goes at the next start; nothing of a
     # finished run stays.
