@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-sanitize tidy format clean
+.PHONY: all deps configure build run test test-sanitize fuzz-smoke tidy format clean
 
 all: build
 
@@ -28,6 +28,11 @@ test-sanitize: deps
 	  -DQV_WITH_GUI=OFF -DQV_WITH_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target under fuzz/, built with clang and run for 60 seconds
+# each on a seed corpus its folder's script generates.
+fuzz-smoke: deps
+	@JOBS=$(JOBS) fuzz/smoke $(BUILD)-fuzz
 
 # Static checks with clang-tidy (slow: not part of CI).
 tidy: configure

@@ -15,6 +15,9 @@ namespace qv {
 
 // Longest entry name UnpackFiles accepts (the longest file name on Linux).
 inline constexpr uint32_t kMaxEntryName = 255;
+// Largest entry the readers accept: no picture or song of a slideshow is
+// larger, and a container declaring more is refused before it fills a disk.
+inline constexpr uint32_t kMaxEntrySize = 1u << 30;
 
 // Packs the files, in list order, under their bare names. An empty list
 // writes nothing. Files are streamed; nothing is held whole in memory.
@@ -23,9 +26,12 @@ inline constexpr uint32_t kMaxEntryName = 255;
 void PackFiles(const std::vector<std::string>& paths, const std::string& containerPath);
 
 // Extracts every entry into destFolder (a "/" is appended when missing),
-// replacing files of the same name. Throws on a damaged or truncated
-// container and on an entry name that is not a bare file name; entries
-// extracted before the failure stay. Nothing is written outside destFolder.
+// replacing files of the same name (regular files only). Throws on a damaged
+// or truncated container, on an entry name that is not a bare file name, on
+// an entry declared larger than kMaxEntrySize or than the free space of the
+// destination's file system, and on an entry that expands more than 1000
+// times; entries extracted before the failure stay, the failed one does not.
+// Nothing is written outside destFolder.
 void UnpackFiles(const std::string& containerPath, const std::string& destFolder);
 
 struct ContainerEntry {

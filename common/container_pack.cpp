@@ -62,11 +62,27 @@ uint64_t CompressFile(FileHandle& in, const std::string& inPath, FileHandle& out
                              "\" is 4 GiB or larger and cannot be stored in a slideshow package");
 }
 
+void WriteEntries(const std::vector<std::string>& paths, FileHandle& out,
+                  const std::string& containerPath);
+
 }  // namespace
 
 void PackFiles(const std::vector<std::string>& paths, const std::string& containerPath) {
     if (paths.empty()) return;
     FileHandle out = FileHandle::Create(containerPath);
+    try {
+        WriteEntries(paths, out, containerPath);
+    } catch (...) {
+        out = FileHandle();
+        ::unlink(containerPath.c_str());  // no partial container stays behind
+        throw;
+    }
+}
+
+namespace {
+
+void WriteEntries(const std::vector<std::string>& paths, FileHandle& out,
+                  const std::string& containerPath) {
     uint8_t count[4];
     PutU32(count, static_cast<uint32_t>(paths.size()));
     out.WriteAll(count, 4, containerPath);
@@ -99,4 +115,5 @@ void PackFiles(const std::vector<std::string>& paths, const std::string& contain
     out.Close(containerPath);
 }
 
+}  // namespace
 }  // namespace qv

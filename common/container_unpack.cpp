@@ -1,6 +1,9 @@
 // Reading packed file containers. Every field is checked: containers may come
 // from anywhere, and an entry name must never reach outside the destination.
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <functional>
@@ -15,6 +18,24 @@ namespace qv {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
+// An entry may expand this much, once past the first MiB: far beyond what
+// pictures and songs (already compressed) need, far below a bomb's ratio.
+constexpr uint64_t kMaxExpansion = 1000;
+constexpr uint64_t kRatioFloor = 1024 * 1024;
+
+// Refuses an entry that would not fit the free space of the destination's
+// file system.
+void CheckFreeSpace(const std::string& dest, const std::string& container,
+                    const ContainerEntry& entry) {
+    struct statvfs fs {};
+    if (::statvfs(dest.c_str(), &fs) != 0) return;  // the write itself will tell
+    const uint64_t free = uint64_t{fs.f_bavail} * fs.f_frsize;
+    if (entry.size > free)
+        throw std::runtime_error("Not enough space to unpack \"" + container + "\": \"" +
+                                 entry.name + "\" needs " + std::to_string(entry.size) +
+                                 " bytes, " + std::to_string(free) + " are free in \"" + dest +
+                                 "\"");
+}
 
 class Inflater {
   public:
@@ -22,6 +43,7 @@ class Inflater {
         if (inflateInit(&zs_) != Z_OK)
             throw std::runtime_error("Cannot start the zlib decompressor");
     }
+    void Reset() { inflateReset(&zs_); }
     ~Inflater() { inflateEnd(&zs_); }
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
@@ -75,6 +97,11 @@ class ContainerReader {
             throw std::runtime_error("Container \"" + path_ + "\" holds an unsafe entry name \"" +
                                      Printable(entry.name) + "\"");
         entry.size = ReadU32("the size of \"" + Printable(entry.name) + "\"");
+        if (entry.size > kMaxEntrySize)
+            throw std::runtime_error("Container \"" + path_ + "\" declares \"" +
+                                     Printable(entry.name) + "\" as " + std::to_string(entry.size) +
+                                     " bytes, more than any picture or song can be (" +
+                                     std::to_string(kMaxEntrySize) + ")");
         return entry;
     }
 
@@ -82,27 +109,31 @@ class ContainerReader {
     // that the stream yields exactly the declared size.
     void Inflate(const ContainerEntry& entry,
                  const std::function<void(const uint8_t*, size_t)>& sink) {
-        Inflater zs;
-        std::vector<uint8_t> out(kBufferSize);
-        uint64_t produced = 0;
+        zs_.Reset();
+        uint64_t produced = 0, consumedTotal = 0;
         const std::string what = "entry \"" + Printable(entry.name) + "\" of \"" + path_ + "\"";
         for (;;) {
             bool atEnd = false;
             if (avail_ == 0) atEnd = !Fill();
-            zs->next_in = buf_.data() + pos_;
-            zs->avail_in = static_cast<uInt>(avail_);
-            zs->next_out = out.data();
-            zs->avail_out = static_cast<uInt>(out.size());
-            int rc = inflate(zs.get(), Z_NO_FLUSH);
-            size_t consumed = avail_ - zs->avail_in;
+            zs_->next_in = buf_.data() + pos_;
+            zs_->avail_in = static_cast<uInt>(avail_);
+            zs_->next_out = out_.data();
+            zs_->avail_out = static_cast<uInt>(out_.size());
+            int rc = inflate(zs_.get(), Z_NO_FLUSH);
+            size_t consumed = avail_ - zs_->avail_in;
             pos_ += consumed;
             avail_ -= consumed;
-            size_t got = out.size() - zs->avail_out;
+            consumedTotal += consumed;
+            size_t got = out_.size() - zs_->avail_out;
             if (produced + got > entry.size)
                 throw std::runtime_error("The " + what + " holds more than its declared size of " +
                                          std::to_string(entry.size) + " bytes");
-            if (got > 0) sink(out.data(), got);
             produced += got;
+            if (produced > kRatioFloor && produced / kMaxExpansion > consumedTotal)
+                throw std::runtime_error("The " + what + " expands more than " +
+                                         std::to_string(kMaxExpansion) +
+                                         " times: it is not a slideshow's file");
+            if (got > 0) sink(out_.data(), got);
             if (rc == Z_STREAM_END) break;
             if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_STREAM_ERROR)
                 throw std::runtime_error("Error: the data of the " + what + " is damaged");
@@ -117,6 +148,8 @@ class ContainerReader {
                                      " ends before its declared size of " +
                                      std::to_string(entry.size) + " bytes");
     }
+
+    const std::string& Path() const { return path_; }
 
   private:
     bool Fill() {
@@ -148,7 +181,8 @@ class ContainerReader {
 
     std::string path_;
     FileHandle file_;
-    std::vector<uint8_t> buf_;
+    Inflater zs_;  // reset for each entry: one allocation per container
+    std::vector<uint8_t> buf_, out_ = std::vector<uint8_t>(kBufferSize);
     size_t pos_ = 0;
     size_t avail_ = 0;
 };
@@ -161,11 +195,23 @@ void UnpackFiles(const std::string& containerPath, const std::string& destFolder
     const int32_t count = reader.ReadCount();
     for (int32_t i = 0; i < count; ++i) {
         ContainerEntry entry = reader.ReadEntryHeader(i);
+        CheckFreeSpace(dest, containerPath, entry);
         const std::string target = dest + entry.name;
+        // A file of that name is replaced by a new one rather than truncated:
+        // file systems flush a truncated file on close, which made a
+        // container repeating one name take minutes.
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(target.c_str());
         FileHandle out = FileHandle::Create(target);
-        reader.Inflate(entry,
-                       [&](const uint8_t* data, size_t n) { out.WriteAll(data, n, target); });
-        out.Close(target);
+        try {
+            reader.Inflate(entry,
+                           [&](const uint8_t* data, size_t n) { out.WriteAll(data, n, target); });
+            out.Close(target);
+        } catch (...) {
+            out = FileHandle();
+            ::unlink(target.c_str());  // no cut-short entry stays
+            throw;
+        }
     }
 }
 

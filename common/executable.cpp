@@ -10,16 +10,17 @@
 
 #include "common/file_handle.h"
 #include "common/paths.h"
+#include "common/safe_write.h"
 
 namespace qv {
 namespace {
 
 constexpr size_t kBlock = 1024;
 
-// Copies the whole of `path` onto `out` in blocks of 1024 bytes; returns the
+// Copies the whole of `in` onto `out` in blocks of 1024 bytes; returns the
 // number of bytes copied.
-uint64_t AppendFile(const std::string& path, FileHandle& out, const std::string& outPath) {
-    FileHandle in = FileHandle::OpenRead(path);
+uint64_t AppendOpen(FileHandle& in, const std::string& path, FileHandle& out,
+                    const std::string& outPath) {
     uint8_t block[kBlock];
     uint64_t total = 0;
     while (size_t got = in.ReadSome(block, kBlock, path)) {
@@ -29,19 +30,29 @@ uint64_t AppendFile(const std::string& path, FileHandle& out, const std::string&
     return total;
 }
 
-uint32_t SizeField(const std::string& path) {
+uint64_t AppendFile(const std::string& path, FileHandle& out, const std::string& outPath) {
+    FileHandle in = FileHandle::OpenRead(path);
+    return AppendOpen(in, path, out, outPath);
+}
+
+uint32_t SizeField(const FileHandle& file, const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) ThrowSystemError("Cannot read file", path, errno);
+    if (::fstat(file.Get(), &st) != 0) ThrowSystemError("Cannot read file", path, errno);
     if (static_cast<uint64_t>(st.st_size) > UINT32_MAX)
         throw std::runtime_error("\"" + path + "\" is 4 GiB or larger and cannot be exported");
     return static_cast<uint32_t>(st.st_size);
 }
 
+// The size field, then the file. The size is taken from the open file, so
+// the two agree unless the file changes meanwhile, which is an error.
 void AppendSized(const std::string& path, FileHandle& out, const std::string& outPath) {
+    FileHandle in = FileHandle::OpenRead(path);
+    const uint32_t declared = SizeField(in, path);
     uint8_t size[4];
-    PutU32(size, SizeField(path));
+    PutU32(size, declared);
     out.WriteAll(size, 4, outPath);
-    AppendFile(path, out, outPath);
+    if (AppendOpen(in, path, out, outPath) != declared)
+        throw std::runtime_error("\"" + path + "\" changed while it was being exported");
 }
 
 void PreadExact(int fd, void* data, size_t n, uint64_t offset, const std::string& path) {
@@ -73,18 +84,27 @@ std::string AssembleExecutable(const std::string& programFolder, const std::stri
     const std::string package = WithTrailingSlash(workFolder) + kExportPackageName;
     if (!PathExists(stub)) return "Not find Unpacker.exe";
 
-    FileHandle out = FileHandle::Create(outputPath, 0777);
-    AppendFile(stub, out, outputPath);
-    if (!PathExists(package)) return "Not find QVP.qve";
-    AppendSized(package, out, outputPath);
-    if (!PathExists(player)) return "QuorvaneToExe.exe";
-    AppendSized(player, out, outputPath);
-    // The output was created with 0777 less the umask only if it is new;
-    // an older file of that name keeps its mode, so set it explicitly.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(out.Get(), 0777 & ~mask);
-    out.Close(outputPath);
+    // Written beside the output and renamed over it: a kill or a full disk
+    // leaves the previous file of that name as it was.
+    std::string message;
+    WriteFileSafely(outputPath, [&](const std::string& partial) {
+        FileHandle out = FileHandle::Create(partial, 0700);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(out.Get(), 0777 & ~mask);
+        AppendFile(stub, out, partial);
+        if (!PathExists(package)) {
+            message = "Not find QVP.qve";
+        } else {
+            AppendSized(package, out, partial);
+            if (!PathExists(player))
+                message = "QuorvaneToExe.exe";
+            else
+                AppendSized(player, out, partial);
+        }
+        out.Close(partial);
+    });
+    if (!message.empty()) return message;
     ::unlink(package.c_str());
     return "  File " + outputPath + " created";
 }
@@ -136,16 +156,21 @@ void ExtractBytes(const std::string& source, uint64_t from, uint64_t size,
                   const std::string& target, int mode) {
     FileHandle in = FileHandle::OpenRead(source);
     FileHandle out = FileHandle::Create(target, mode);
-    std::vector<uint8_t> buf(64 * 1024);
-    while (size > 0) {
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(size, buf.size()));
-        PreadExact(in.Get(), buf.data(), n, from, source);
-        out.WriteAll(buf.data(), n, target);
-        from += n;
-        size -= n;
+    try {
+        std::vector<uint8_t> buf(64 * 1024);
+        while (size > 0) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(size, buf.size()));
+            PreadExact(in.Get(), buf.data(), n, from, source);
+            out.WriteAll(buf.data(), n, target);
+            from += n;
+            size -= n;
+        }
+        ::fchmod(out.Get(), static_cast<mode_t>(mode));
+        out.Close(target);
+    } catch (...) {
+        ::unlink(target.c_str());  // no cut-short copy stays behind
+        throw;
     }
-    ::fchmod(out.Get(), static_cast<mode_t>(mode));
-    out.Close(target);
 }
 
 }  // namespace qv

@@ -15,7 +15,8 @@ inline constexpr const char* kPlayerName = "QuorvaneToExe.exe";
 inline constexpr const char* kExportPackageName = "QVP.qve";
 
 // Appends the stub, QVP.qve of the work folder and the player to a new
-// output file (replacing one of that name), deletes QVP.qve and makes the
+// output file (written beside it and renamed over any file of that name, so
+// a failure leaves that file as it was), deletes QVP.qve and makes the
 // output executable. Returns the message the user sees: "  File " + path +
 // " created" on success, or "Not find Unpacker.exe", "Not find QVP.qve",
 // "QuorvaneToExe.exe" when that piece is missing (the output then holds what

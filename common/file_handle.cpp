@@ -32,18 +32,45 @@ int FileHandle::Release() {
     return fd;
 }
 
+namespace {
+
+// Opened without blocking (a FIFO or a device would wait for ever), kept only
+// when it is a regular file, then switched back to blocking reads and writes.
+FileHandle OpenRegular(const std::string& path, int flags, int mode, const char* what) {
+    FileHandle file(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
+    if (!file.IsOpen()) {
+        if (errno == ENXIO)  // a FIFO without a reader, a socket
+            throw std::runtime_error(std::string(what) + " \"" + path +
+                                     "\": it is not a regular file");
+        ThrowSystemError(what, path, errno);
+    }
+    struct stat st {};
+    if (::fstat(file.Get(), &st) != 0) ThrowSystemError(what, path, errno);
+    if (!S_ISREG(st.st_mode))
+        throw std::runtime_error(std::string(what) + " \"" + path + "\": it is not a regular file");
+    const int status = ::fcntl(file.Get(), F_GETFL);
+    if (status < 0 || ::fcntl(file.Get(), F_SETFL, status & ~O_NONBLOCK) != 0)
+        ThrowSystemError(what, path, errno);
+    return file;
+}
+
+}  // namespace
+
 FileHandle FileHandle::OpenRead(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) ThrowSystemError("Cannot open file", path, errno);
-    return FileHandle(fd);
+    return OpenRegular(path, O_RDONLY, 0, "Cannot open file");
 }
 
 FileHandle FileHandle::Create(const std::string& path, int mode) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(path.c_str());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) ThrowSystemError("Cannot create file", path, errno);
-    return FileHandle(fd);
+    // Truncated only once it is known to be a regular file, and only when
+    // it holds something: truncating makes some file systems flush the file
+    // when it is closed.
+    FileHandle file =
+        OpenRegular(path, O_WRONLY | O_CREAT | O_NOFOLLOW, mode, "Cannot create file");
+    if (::fstat(file.Get(), &st) != 0 || (st.st_size > 0 && ::ftruncate(file.Get(), 0) != 0))
+        ThrowSystemError("Cannot create file", path, errno);
+    return file;
 }
 
 size_t FileHandle::ReadSome(void* data, size_t n, const std::string& path) {

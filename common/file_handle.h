@@ -18,10 +18,12 @@ class FileHandle {
     FileHandle& operator=(const FileHandle&) = delete;
     ~FileHandle();
 
-    // Opens for reading; throws "Cannot open file "<path>": <reason>".
+    // Opens a regular file for reading; throws "Cannot open file "<path>":
+    // <reason>". A FIFO, device or folder is refused without blocking.
     static FileHandle OpenRead(const std::string& path);
-    // Creates or truncates for writing without following a symbolic link at
-    // the last component (an existing link is replaced by a plain file).
+    // Creates or truncates a regular file for writing without following a
+    // symbolic link at the last component (an existing link is replaced by a
+    // plain file). Anything else of that name (a FIFO, a device) is refused.
     static FileHandle Create(const std::string& path, int mode = 0644);
 
     int Get() const { return fd_; }

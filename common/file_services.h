@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_handle.h"
+
 namespace qv {
 
 // How DeleteFolderTree reaches the outside world; tests replace both.
@@ -17,9 +19,38 @@ struct DeleteFolderHooks {
 };
 
 // Deletes the folder with everything in it. A symbolic link is removed
-// itself, never followed. Each file that cannot be deleted is reported and
-// left (with the folders that hold it); the rest goes on. Always true.
+// itself, never followed (the folder itself too, when it is one). Each file that cannot be deleted
+// is reported and left (with the folders that hold it); the rest goes on. Always true.
 bool DeleteFolderTree(const std::string& folder, const DeleteFolderHooks& hooks);
+
+// A folder held open from the moment it is checked to its deletion:
+// deleting through it is not redirected when a component of its path is
+// swapped for a symbolic link meanwhile.
+class HeldFolder {
+  public:
+    HeldFolder() = default;
+    // Opens an existing folder of this user without following a link at its
+    // last component; throws with a clear message otherwise.
+    explicit HeldFolder(const std::string& folder);
+
+    bool IsOpen() const { return dir_.IsOpen(); }
+    int Fd() const { return dir_.Get(); }
+    // The path it was opened by, ending in "/".
+    const std::string& Path() const { return path_; }
+    // Deletes everything inside the folder.
+    void DeleteContents(const DeleteFolderHooks& hooks = {}) const;
+    // Deletes everything inside, then the folder itself while its path still
+    // names it; closes it.
+    void Delete(const DeleteFolderHooks& hooks = {});
+
+  private:
+    std::string path_;
+    FileHandle dir_;
+};
+
+// Copies source's bytes to target, replacing target; throws with the file
+// and the system's reason on failure. As ShellCopyFile otherwise.
+void CopyFileReplacing(const std::string& source, const std::string& target);
 
 // Copies source's bytes to target, replacing target; true on success. The
 // target is replaced only once the copy is complete, and copying a file onto

@@ -39,7 +39,7 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
     std::vector<std::string> songTargets;
     for (const std::string& song : content.songs) {
         songTargets.push_back(songs + BareFileName(song));
-        if (song != songTargets.back()) ShellCopyFile(song, songTargets.back());
+        if (song != songTargets.back()) CopyFileReplacing(song, songTargets.back());
     }
 
     Report(progress, 3, "");
@@ -64,6 +64,16 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
 }
 
 void UnpackPackage(const std::string& packagePath, const std::string& workFolder) {
+    // Nothing of an earlier package (one whose reader was killed, say) may
+    // mix into this one.
+    const std::string base = WithTrailingSlash(workFolder);
+    if (PathExists(base)) {
+        DeleteFolderTree(base + "Images", {});
+        DeleteFolderTree(base + "Songs", {});
+        for (const char* member :
+             {kImageContainer, kSongContainer, kTransitionsFile, kPreferencesFile})
+            ::unlink((base + member).c_str());
+    }
     EnsurePackageFolders(workFolder);
     UnpackFiles(packagePath, workFolder);
 }

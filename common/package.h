@@ -46,8 +46,9 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
                   const DeleteFolderHooks& hooks = {});
 
 // Reading, step by step.
-// Unpacks the package's members into the work folder (creating Images/ and
-// Songs/ first).
+// Unpacks the package's members into the work folder, first emptying
+// Images/ and Songs/ and removing members left by an earlier package (links
+// are removed, never followed).
 void UnpackPackage(const std::string& packagePath, const std::string& workFolder);
 // Unpacks the pictures into Images/ and returns the paths of 1_Image.jpg,
 // 2_Image.jpg, ... up to the number of .jpg files there, skipping missing ones.

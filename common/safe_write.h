@@ -2,7 +2,9 @@
 // Writing a file without risking the one it replaces: the new content is
 // written to a fresh file beside the target and renamed over it only when
 // complete. A failure removes the partial file and leaves the target as it
-// was.
+// was. The partial file's name carries the writer's process id
+// ("<target>.part-<pid>-XXXXXX"), so that the next write of the same target
+// removes what a killed writer left.
 #include <functional>
 #include <string>
 

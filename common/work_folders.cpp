@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "common/file_handle.h"
@@ -31,6 +32,40 @@ void MakeParents(const std::string& path) {
 std::string StripSlash(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     return p;
+}
+
+// Why another user could swap or empty entries of the folder, or "".
+std::string WhyUnsafe(const struct stat& st) {
+    if (st.st_uid != 0 && st.st_uid != ::geteuid()) return "it belongs to another user";
+    if (st.st_mode & S_ISVTX) return "";  // others cannot move what is ours
+    if (st.st_mode & S_IWOTH) return "other users can write to it";
+    if ((st.st_mode & S_IWGRP) && st.st_gid != ::getegid()) return "other users can write to it";
+    return "";
+}
+
+// The root and each folder above it, up to the first one owned by the
+// system, must be safe from other users: anyone who can rename an entry on
+// the way could swap a work folder for a link into someone's documents.
+void CheckRootChain(const std::string& root) {
+    struct stat st {};
+    if (::lstat(root.c_str(), &st) != 0) ThrowSystemError("Cannot use folder", root, errno);
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        throw std::runtime_error("Refusing to use the work folder root \"" + root +
+                                 "\": other users can write to it");
+    std::unique_ptr<char, void (*)(void*)> real(::realpath(root.c_str(), nullptr), std::free);
+    if (!real) ThrowSystemError("Cannot use folder", root, errno);
+    std::string folder = real.get();
+    while (folder != "/") {
+        const size_t slash = folder.rfind('/');
+        folder = slash == 0 ? "/" : folder.substr(0, slash);
+        if (::stat(folder.c_str(), &st) != 0) ThrowSystemError("Cannot use folder", folder, errno);
+        const std::string why = WhyUnsafe(st);
+        if (!why.empty())
+            throw std::runtime_error("Refusing to use the work folder root \"" + root +
+                                     "\": the folder \"" + folder + "\" above it is not safe (" +
+                                     why + ")");
+        if (st.st_uid == 0) break;
+    }
 }
 
 }  // namespace
@@ -63,6 +98,7 @@ std::string WorkRoot() {
     root = StripSlash(root);
     MakeParents(root);
     EnsurePrivateFolder(root);
+    CheckRootChain(root);
     return root + "/";
 }
 
@@ -72,6 +108,13 @@ std::string EditorWorkFolder() {
 
 std::string PlayerWorkFolder() {
     return WorkRoot() + "Quorvane_Temp/";
+}
+
+FolderClaim ClaimWorkFolder(const std::string& name, bool shareFirst) {
+    const std::string root = WorkRoot();
+    for (const char* kind : {kEditorWorkName, kPlayerWorkName, kToolWorkName})
+        RemoveStaleFolders(root, kind);
+    return FolderClaim::Take(root, name, shareFirst);
 }
 
 void EnsurePackageFolders(const std::string& workFolder) {

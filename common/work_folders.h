@@ -4,11 +4,21 @@
 // The root is $QUORVANE_ROOT when set, else ${XDG_CACHE_HOME:-$HOME/.cache}
 // /quorvane. The root and the work folders are private (mode 0700); a root
 // or work folder that is a symbolic link or belongs to another user is
-// refused, so nobody can steer our writes and deletions elsewhere.
+// refused, and so is a root that another user could swap: one that others
+// can write, or below a folder they can write (a sticky folder such as /tmp
+// is fine when the system or this user owns it). Nobody can steer our writes
+// and deletions elsewhere.
 
 #include <string>
 
+#include "common/folder_claim.h"
+
 namespace qv {
+
+// The kinds of work folder under the root, by the name of the shared one.
+inline constexpr const char* kEditorWorkName = "TempSlideshow";
+inline constexpr const char* kPlayerWorkName = "Quorvane_Temp";
+inline constexpr const char* kToolWorkName = "qvtool";
 
 // The root, created when missing; ends in "/".
 std::string WorkRoot();
@@ -16,6 +26,10 @@ std::string WorkRoot();
 std::string EditorWorkFolder();
 // The player's work folder "<root>/Quorvane_Temp/" (not created).
 std::string PlayerWorkFolder();
+
+// Claims a work folder of the given kind under the root (see FolderClaim),
+// first removing the folders of every kind that dead processes left.
+FolderClaim ClaimWorkFolder(const std::string& name, bool shareFirst);
 
 // Creates the folder (mode 0700) if missing and checks that it is a real
 // folder owned by this user; throws with a clear message otherwise.

@@ -85,7 +85,8 @@ std::vector<std::string> CleanupScriptLines(const std::string& program, const st
         "while [ -e " + p + " ] && [ \"$tries\" -lt 30 ]; do rm -f -- " + p +
             " || sleep 1; tries=$((tries + 1)); done",
         "rmdir -- " + ShellQuote(folder),
-        "rm -f -- " + ShellQuote(script),
+        // The unique name "uisXXXXXX" went with the script: both go.
+        "rm -f -- " + ShellQuote(script.substr(0, script.size() - 3)) + " " + ShellQuote(script),
     };
 }
 

@@ -29,7 +29,8 @@ std::string ShellQuote(const std::string& path);
 // The script's lines (written with LF endings, as the shell wants them):
 // the interpreter line, a retry counter, the loop that
 // deletes the program file while it exists, the removal of its folder and
-// the deletion of the script itself.
+// the deletion of the script itself with the unique file it is named after
+// (`script` ends in ".sh").
 std::vector<std::string> CleanupScriptLines(const std::string& program, const std::string& folder,
                                             const std::string& script);
 

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "common/file_services.h"
+#include "common/folder_claim.h"
+#include "common/paths.h"
 #include "common/work_folders.h"
 #include "platform/audio/output.h"
 #include "player/cleanup_script.h"
@@ -48,7 +50,8 @@ void Dispatch(const SDL_Event& event, TSlideshowForm& form, SdlWindow& window) {
 }
 
 // Shows the slideshow until the window closes, then runs the closing steps.
-void ShowSlideshow(SdlHost& host, const std::string& workFolder) {
+// False when the slideshow could not be played.
+bool ShowSlideshow(SdlHost& host, const std::string& workFolder) {
     auto output = audio::OpenOutput([&host] { return host.TickCount(); });
     SdlWindow window;
     host.parent = window.Handle();
@@ -78,6 +81,21 @@ void ShowSlideshow(SdlHost& host, const std::string& workFolder) {
     host.onEvent = nullptr;
     form.FormCloseQuery();
     host.parent = nullptr;
+    return !form.LoadFailed();
+}
+
+// The work folder the stub names on the command line: only a player work
+// folder directly below the root is accepted, since it is deleted at the end.
+std::string GivenWorkFolder(const std::string& argument) {
+    const std::string folder = WithTrailingSlash(argument);
+    const std::string root = WorkRoot();
+    const std::string kind = kPlayerWorkName;
+    const std::string name = folder.rfind(root, 0) == 0
+                                 ? folder.substr(root.size(), folder.size() - root.size() - 1)
+                                 : std::string();
+    if (name.find('/') != std::string::npos || (name != kind && name.rfind(kind + "-", 0) != 0))
+        throw std::runtime_error("\"" + argument + "\" is not a player work folder");
+    return folder;
 }
 
 // When the show cannot even start (no video, no window): the work folder
@@ -90,21 +108,28 @@ void DeleteWorkFolder(SdlHost& host, const std::string& workFolder) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SdlSession sdl;
     SdlHost host;
     int status = 0;
     std::string workFolder;
+    FolderClaim claim;  // held while the show runs, unless the stub holds it
     bool shown = false;
     try {
-        workFolder = PlayerWorkFolder();
+        if (argc > 1) {
+            workFolder = GivenWorkFolder(argv[1]);
+        } else {
+            claim = ClaimWorkFolder(kPlayerWorkName, true);
+            workFolder = claim.Folder();
+        }
         if (!sdl.ok)
             throw std::runtime_error(std::string("The slideshow cannot be shown: ") +
                                      SDL_GetError());
-        ShowSlideshow(host, workFolder);
+        const bool played = ShowSlideshow(host, workFolder);
         shown = true;
+        if (!played) status = 1;
     } catch (const std::exception& e) {
         host.ShowMessage(e.what());
         status = 1;

@@ -4,9 +4,11 @@
 
 #include <stdexcept>
 
+#include "common/file_handle.h"
 #include "common/file_services.h"
 #include "common/package.h"
 #include "common/work_folders.h"
+#include "platform/audio/probe.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/operations.h"
 
@@ -25,9 +27,29 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// True when the file starts as every JPEG file does; anything else is not
+// read whole (a package may hold a huge file under a picture's name).
+bool HasJpegSignature(const std::string& path) {
+    try {
+        FileHandle file = FileHandle::OpenRead(path);
+        uint8_t head[3] = {};
+        size_t got = 0;
+        while (got < sizeof head)
+            if (size_t n = file.ReadSome(head + got, sizeof head - got, path))
+                got += n;
+            else
+                break;
+        return got == sizeof head && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // The slide of one picture file: its first picture, or the placeholder when
 // the file holds none that can be shown.
 std::shared_ptr<const imaging::Picture> LoadSlide(const std::string& path) {
+    if (!HasJpegSignature(path))
+        return std::make_shared<const imaging::Picture>(imaging::PlaceholderPicture());
     auto loaded = imaging::LoadJpegPictures(path);
     if (loaded.empty())
         return std::make_shared<const imaging::Picture>(imaging::PlaceholderPicture());
@@ -86,6 +108,9 @@ void TSlideshowForm::Progress(int position) {
 void TSlideshowForm::LoadPackage() {
     run_.ResetCounters();
     EnsurePackageFolders(workFolder_);
+    // Held open from here to the deletion at close, so that swapping the
+    // folder (or the root) for a link meanwhile steers no deletion elsewhere.
+    if (!heldFolder_.IsOpen()) heldFolder_ = HeldFolder(workFolder_);
     host_.ProcessMessages();  // the banner gets painted before the work starts
 
     const std::string package = workFolder_ + kPackageName;
@@ -102,7 +127,10 @@ void TSlideshowForm::LoadPackage() {
     Progress(2);
     Progress(3);
     Status("Loading Songs...");
-    songs_ = UnpackPackageSongs(workFolder_);
+    // A song that cannot be played is skipped: nothing may stop the show.
+    songs_.clear();
+    for (std::string& song : UnpackPackageSongs(workFolder_))
+        if (audio::ProbeSongLength(song)) songs_.push_back(std::move(song));
     if (!songs_.empty()) selected_ = 0;
 
     Progress(4);
@@ -177,7 +205,10 @@ void TSlideshowForm::FormCloseQuery() {
     run_.StopForClose();
     DeleteFolderHooks hooks;
     hooks.report = [this](const std::string& message) { host_.ShowMessage(message); };
-    DeleteFolderTree(workFolder_, hooks);
+    if (heldFolder_.IsOpen())
+        heldFolder_.Delete(hooks);
+    else
+        DeleteFolderTree(workFolder_, hooks);
 }
 
 }  // namespace qv::player

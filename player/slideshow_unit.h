@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_services.h"
 #include "common/preferences.h"
 #include "platform/audio/output.h"
 #include "platform/host/host.h"
@@ -115,6 +116,7 @@ class TSlideshowForm final : private playback::RunWindow, private playback::Song
     host::Host& host_;
     PlayerWindow& window_;
     std::string workFolder_;
+    HeldFolder heldFolder_;
     playback::PictureView runView_;
     playback::SongControl songControl_;
     playback::SlideshowRun run_;

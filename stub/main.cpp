@@ -1,7 +1,10 @@
 // Unpacker.exe: the head of every exported slideshow program. It finds the
-// package and the player after its own bytes, writes the package where the
-// player expects it and the player into a fresh private folder, and runs it.
+// package and the player after its own bytes, writes the package into a
+// player work folder of its own and the player into a fresh private folder,
+// runs the player on that work folder and, once it has ended whatever way,
+// removes both folders.
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,29 +16,32 @@
 #include <string>
 
 #include "common/executable.h"
-#include "common/file_services.h"
+#include "common/folder_claim.h"
 #include "common/paths.h"
 #include "common/work_folders.h"
 
 namespace {
 
-std::string FreshPrivateFolder() {
+constexpr const char* kPlayerFolderName = "quorvane";
+
+std::string TemporaryFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorvane-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("Cannot create a folder for the player in " + pattern);
-    return pattern + "/";
+    return qv::WithTrailingSlash(tmp && *tmp ? tmp : "/tmp");
 }
 
-int RunPlayer(const std::string& player) {
+int RunPlayer(const std::string& player, const std::string& workFolder) {
     pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("Cannot start the player");
     if (pid == 0) {
-        char* argv[] = {const_cast<char*>(player.c_str()), nullptr};
+        char* argv[] = {const_cast<char*>(player.c_str()), const_cast<char*>(workFolder.c_str()),
+                        nullptr};
         ::execv(player.c_str(), argv);
         std::fprintf(stderr, "Unpacker.exe: cannot start the player \"%s\"\n", player.c_str());
         ::_exit(127);
     }
+    // An interrupt from the terminal reaches the player too: the stub stays
+    // to clean up after it.
+    for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(sig, SIG_IGN);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) throw std::runtime_error("Lost the player process");
@@ -50,20 +56,33 @@ int main() {
         // Check the whole layout before writing anything.
         const qv::PayloadLayout layout = qv::LocatePayload(self, qv::ElfImageLength(self));
 
-        const std::string work = qv::PlayerWorkFolder();
-        qv::EnsurePrivateFolder(work);
-        qv::ExtractBytes(self, layout.packageOffset, layout.packageSize,
-                         work + qv::kExportPackageName, 0600);
-
-        const std::string folder = FreshPrivateFolder();
-        const std::string player = folder + qv::kPlayerName;
+        // A work folder no other player uses, emptied of whatever a killed
+        // player left in it.
+        qv::FolderClaim work = qv::ClaimWorkFolder(qv::kPlayerWorkName, true);
+        qv::FolderClaim folder;
         try {
+            work.Create().DeleteContents();
+            qv::ExtractBytes(self, layout.packageOffset, layout.packageSize,
+                             work.Folder() + qv::kExportPackageName, 0600);
+
+            const std::string tmp = TemporaryFolder();
+            qv::RemoveStaleFolders(tmp, kPlayerFolderName);
+            folder = qv::FolderClaim::Take(tmp, kPlayerFolderName, false);
+            folder.Create();
+            const std::string player = folder.Folder() + qv::kPlayerName;
             qv::ExtractBytes(self, layout.playerOffset, layout.playerSize, player, 0700);
+
+            work.ShareWithChildren();
+            folder.ShareWithChildren();
+            const int status = RunPlayer(player, work.Folder());
+            folder.DeleteFolder();
+            work.DeleteFolder();
+            return status;
         } catch (...) {
-            qv::DeleteFolderTree(folder, {});
+            folder.DeleteFolder();
+            work.DeleteFolder();
             throw;
         }
-        return RunPlayer(player);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Unpacker.exe: %s\n", e.what());
         return 1;

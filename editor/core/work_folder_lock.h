@@ -3,8 +3,12 @@
 // takes "<root>/TempSlideshow/"; while it runs, another one takes
 // "<root>/TempSlideshow-<pid>/", so closing one never deletes the songs and
 // pictures the other is using. The claim is an advisory lock on a file
-// beside the folder, released when the owner ends (also by a crash).
+// beside the folder, released when the owner ends (also by a crash); the
+// lock file goes when the editor ends, and folders of editors that died are
+// removed at the next start.
 #include <string>
+
+#include "common/folder_claim.h"
 
 namespace qv::editor {
 
@@ -18,11 +22,10 @@ class WorkFolderLock {
     WorkFolderLock& operator=(const WorkFolderLock&) = delete;
 
     // Ends in "/".
-    const std::string& Folder() const { return folder_; }
+    const std::string& Folder() const { return claim_.Folder(); }
 
   private:
-    std::string folder_;
-    int fd_ = -1;
+    FolderClaim claim_;
 };
 
 }  // namespace qv::editor

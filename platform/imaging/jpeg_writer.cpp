@@ -1,5 +1,6 @@
 #include "platform/imaging/jpeg_writer.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -112,16 +113,18 @@ bool Run(const Picture& picture, const EncoderParams& params, std::FILE* file, u
 
 void WriteJpeg(const Picture& picture, const EncoderParams& params, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) throw std::runtime_error("cannot write " + path);
+    if (file == nullptr)
+        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
     std::string message;
+    errno = 0;  // what a failed write sets names the reason
     bool ok = Run(picture, params, file, nullptr, nullptr, &message);
     if (std::fflush(file) != 0 || std::ferror(file)) {
         ok = false;
-        message = "write error";
+        message = errno != 0 ? std::strerror(errno) : "write error";
     }
     if (std::fclose(file) != 0 && ok) {
         ok = false;
-        message = "write error";
+        message = std::strerror(errno);
     }
     if (!ok) {
         std::remove(path.c_str());

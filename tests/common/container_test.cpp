@@ -5,8 +5,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <functional>
 #include <random>
 
+#include "common/safe_write.h"
 #include "tests/common/temp_dir.h"
 
 using namespace qv;
@@ -160,4 +162,82 @@ TEST(Container, UnpackReplacesALinkInsteadOfWritingThroughIt) {
     EXPECT_EQ(ReadFile(dir / "outside"), "precious");
     EXPECT_EQ(ReadFile(dir / "dest/name"), "payload");
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "dest/name"));
+}
+
+// Containers that would fill the disk or the memory: an entry declared
+// larger than any picture or song, and one that expands like a bomb, are
+// refused before their data is written; nothing of the failed entry stays.
+TEST(Container, OversizedAndBombEntriesAreRefused) {
+    TempDir dir;
+    const std::string declared = U32(1) + U32(5) + "a.jpg" + U32(kMaxEntrySize + 1) + Zlib9("x");
+    WriteFile(dir / "huge.qvt", declared);
+    for (auto read : {+[](const std::string&c, const std::string&d) { UnpackFiles(c, d); },
+                      +[](const std::string&c, const std::string&) { ListContainer(c); }}) {
+        try {
+            read(dir / "huge.qvt", dir / "out");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("more than any picture or song"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    std::filesystem::create_directories(dir / "out");
+    const std::string zeros(8 << 20, '\0');
+    WriteFile(dir / "bomb.qvt", U32(2) + Entry("ok.jpg", "fine") + Entry("b.jpg", zeros));
+    try {
+        UnpackFiles(dir / "bomb.qvt", dir / "out");
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("expands more than 1000 times"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ReadFile(dir / "out/ok.jpg"), "fine");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/b.jpg"));
+    // Ordinary pictures (already compressed) are far from the limit.
+    const std::string picture = RandomBytes(3 << 20, 7);
+    WriteFile(dir / "fine.qvt", U32(1) + Entry("p.jpg", picture));
+    UnpackFiles(dir / "fine.qvt", dir / "out");
+    EXPECT_EQ(ReadFile(dir / "out/p.jpg"), picture);
+}
+
+// A FIFO, a device or a folder is never read or replaced: a clear error at
+// once instead of waiting for ever.
+TEST(Container, OnlyRegularFilesAreReadOrReplaced) {
+    TempDir dir;
+    ::alarm(20);  // a hang fails the test instead of blocking the suite
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "out");
+    ASSERT_EQ(::mkfifo((dir / "out/a.jpg").c_str(), 0600), 0);
+    WriteFile(dir / "c.qvt", U32(1) + Entry("a.jpg", "picture"));
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        std::string path;
+    } cases[] = {
+        {"container is a FIFO", [&] { UnpackFiles(dir / "fifo", dir / "out"); }, dir / "fifo"},
+        {"listing a FIFO", [&] { ListContainer(dir / "fifo"); }, dir / "fifo"},
+        {"entry onto a FIFO", [&] { UnpackFiles(dir / "c.qvt", dir / "out"); }, dir / "out/a.jpg"},
+        {"container is a device", [] { ListContainer("/dev/zero"); }, "/dev/zero"},
+        {"container is a folder", [&] { ListContainer(dir.Path()); }, dir.Path()},
+        {"packing a FIFO", [&] { PackFiles({dir / "fifo"}, dir / "p.qvt"); }, dir / "fifo"},
+        {"saving onto a FIFO", [&] { WriteFileSafely(dir / "fifo", [](const std::string&) {}); },
+         dir / "fifo"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("\"" + c.path + "\": it is not a regular file"),
+                      std::string::npos)
+                << c.name << ": " << message;
+        }
+    }
+    ::alarm(0);
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "out/a.jpg").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(dir / "p.qvt"));  // no partial container
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "common/paths.h"
+#include "tests/common/child_process.h"
 #include "tests/common/temp_dir.h"
 
 using namespace qv;
@@ -80,4 +83,39 @@ TEST(Executable, DamagedPayloadsAreRefusedAndTheElfLengthOfAProgramIsItsFileSize
     const std::string self = ProgramPath();
     EXPECT_EQ(ElfImageLength(self), std::filesystem::file_size(self));
     EXPECT_THROW(ElfImageLength(dir / "x.exe"), std::runtime_error);
+}
+
+// The previous program of that name survives a failed export, whether a
+// piece cannot be read or the disk fills up, and no partial file stays.
+TEST(Executable, AFailedExportKeepsThePreviousProgram) {
+    TempDir dir;
+    WriteFile(dir / "Unpacker.exe", std::string(20000, 'S'));
+    WriteFile(dir / "QVP.qve", "PKG");
+    ASSERT_EQ(::mkfifo((dir / "QuorvaneToExe.exe").c_str(), 0600), 0);
+    WriteFile(dir / "show.exe", "previous program");
+    EXPECT_THROW(AssembleExecutable(dir.Path(), dir.Path(), dir / "show.exe"), std::runtime_error);
+    EXPECT_EQ(ReadFile(dir / "show.exe"), "previous program");
+
+    std::filesystem::remove(dir / "QuorvaneToExe.exe");
+    WriteFile(dir / "QuorvaneToExe.exe", "PLAYER");
+    const int status = qv::test::InChild([&] {
+        qv::test::LimitFileSize(10000);  // the disk is full after 10 kB
+        try {
+            AssembleExecutable(dir.Path(), dir.Path(), dir / "show.exe");
+            return 0;
+        } catch (const std::exception& e) {
+            WriteFile(dir / "message", e.what());
+            return 1;
+        }
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(ReadFile(dir / "message").find("File too large"), std::string::npos)
+        << ReadFile(dir / "message");
+    EXPECT_EQ(ReadFile(dir / "show.exe"), "previous program");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"QVP.qve", "QuorvaneToExe.exe", "Unpacker.exe",
+                                               "message", "show.exe"}));
 }

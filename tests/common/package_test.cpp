@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/container.h"
+#include "common/safe_write.h"
 #include "common/text_members.h"
+#include "tests/common/child_process.h"
 #include "tests/common/temp_dir.h"
 
 using namespace qv;
@@ -113,4 +115,46 @@ TEST(Package, MissingMembersAndGapsInThePictureNumbers) {
 
     PackFiles({dir / "m/Transitions.txt"}, dir / "noimages.qv2");
     EXPECT_THROW(ReadPackage(dir / "noimages.qv2", dir / "w3"), std::runtime_error);
+}
+
+// A song that cannot be copied (the disk fills up) names the song's copy and
+// the system's reason, and no partial package stays behind.
+TEST(Package, AFailedSongCopyNamesTheFileAndTheReason) {
+    TempDir dir;
+    WriteFile(dir / "song.wav", std::string(300000, 's'));
+    PackageContent content;
+    content.pictureCount = 1;
+    content.writePicture = FakePictures();
+    content.songs = {dir / "song.wav"};
+    const int status = qv::test::InChild([&] {
+        qv::test::LimitFileSize(100000);
+        try {
+            WritePackage(content, dir / "work", dir / "show.qv2");
+            return 0;
+        } catch (const std::exception& e) {
+            WriteFile(dir / "message", e.what());
+            return 1;
+        }
+    });
+    EXPECT_EQ(status, 1);
+    const std::string message = ReadFile(dir / "message");
+    EXPECT_NE(message.find(dir / "work/Songs/song.wav"), std::string::npos) << message;
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(dir / "show.qv2"));
+}
+
+// A write that fails leaves no partial package; what a killed writer left
+// beside the target goes at the next write, what a live one writes stays.
+TEST(Package, NoPartialFilesStayBehind) {
+    TempDir dir;
+    fs::create_directories(dir / "work");
+    EXPECT_THROW(PackFiles({dir / "missing"}, dir / "QVP.qve"), std::runtime_error);
+    EXPECT_FALSE(fs::exists(dir / "QVP.qve"));
+
+    WriteFile(dir / "show.qv2.part-999999999-abcdef", "killed writer");
+    WriteFile(dir / "show.qv2.part-1-abcdef", "live writer");
+    WriteFileSafely(dir / "show.qv2", [](const std::string& path) { WriteFile(path, "saved"); });
+    EXPECT_EQ(ReadFile(dir / "show.qv2"), "saved");
+    EXPECT_FALSE(fs::exists(dir / "show.qv2.part-999999999-abcdef"));
+    EXPECT_TRUE(fs::exists(dir / "show.qv2.part-1-abcdef"));
 }

@@ -67,7 +67,7 @@ TEST(CleanupScript, Lines) {
             "while [ -e '/p q/P' ] && [ \"$tries\" -lt 30 ]; do rm -f -- '/p q/P' || sleep 1; "
             "tries=$((tries + 1)); done",
             "rmdir -- '/p q/'",
-            "rm -f -- '/t/uisAB.sh'",
+            "rm -f -- '/t/uisAB' '/t/uisAB.sh'",
         }));
 }
 
@@ -90,8 +90,9 @@ TEST(CleanupScript, RemovesTheProgramItsFolderAndItself) {
     EXPECT_TRUE(Disappears(script));
     EXPECT_TRUE(Disappears(l.program));
     EXPECT_TRUE(Disappears(l.folder));
-    // Only the empty unique file stays; nothing else was touched.
-    EXPECT_EQ(Entries(l.temp), (std::vector<std::string>{names[0]}));
+    // The unique file goes with the script: nothing is left per run.
+    EXPECT_TRUE(Disappears(l.temp + names[0]));
+    EXPECT_TRUE(Entries(l.temp).empty());
     EXPECT_TRUE(fs::exists(l.dir.Path()));
 }
 

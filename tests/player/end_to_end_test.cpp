@@ -54,10 +54,12 @@ struct Installed {
     }
 
     // Runs the player; returns its exit status and how long it ran.
-    int Run(double& seconds, const std::string& videoDriver = "dummy") {
+    int Run(double& seconds, const std::string& videoDriver = "dummy",
+            const std::string& argument = "") {
         const std::string command = "cd / && QUORVANE_ROOT='" + root + "' TMPDIR='" + tmp +
                                     "' SDL_VIDEODRIVER=" + videoDriver +
-                                    " SDL_AUDIODRIVER=dummy '" + program + "' 2>'" +
+                                    " SDL_AUDIODRIVER=dummy '" + program + "' " +
+                                    (argument.empty() ? "" : "'" + argument + "'") + " 2>'" +
                                     dir / "stderr" + "' </dev/null";
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
@@ -94,13 +96,12 @@ TEST(PlayerProgram, PlaysTwoPicturesThenLeavesNothingBehind) {
     EXPECT_EQ(p.Errors(), "Uninstalling program...\n");
     EXPECT_TRUE(p.Disappears(p.program));
     EXPECT_TRUE(p.Disappears(p.folder));
-    // Of the clean-up only the empty unique file stays.
-    for (int i = 0; i < 1000 && p.TempEntries().size() > 1; ++i)
+    // The clean-up leaves nothing behind, not even its unique empty file,
+    // and the work folder's lock goes too.
+    for (int i = 0; i < 1000 && !p.TempEntries().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const auto left = p.TempEntries();
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].substr(0, 3), "uis");
-    EXPECT_EQ(left[0].size(), 9u);
+    EXPECT_TRUE(p.TempEntries().empty());
+    EXPECT_TRUE(fs::is_empty(p.root));
 }
 
 TEST(PlayerProgram, WithoutAPackageReportsTheErrorAndStillCleansUp) {
@@ -108,7 +109,7 @@ TEST(PlayerProgram, WithoutAPackageReportsTheErrorAndStillCleansUp) {
     // A package beside the program is not the one it looks for.
     fs::copy_file(fs::path(QV_PLAYER_PATH), p.folder + "QVP.qve");
     double seconds = 0;
-    EXPECT_EQ(p.Run(seconds), 0) << p.Errors();
+    EXPECT_EQ(p.Run(seconds), 1) << p.Errors();  // it did not play: a failure
     const std::string errors = p.Errors();
     EXPECT_NE(errors.find("cannot be played"), std::string::npos) << errors;
     EXPECT_NE(errors.find(p.work + "QVP.qve"), std::string::npos) << errors;
@@ -129,4 +130,17 @@ TEST(PlayerProgram, WithoutVideoReportsItAndStillCleansUp) {
     EXPECT_NE(errors.find("Uninstalling program..."), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(p.work));
     EXPECT_TRUE(p.Disappears(p.folder));
+}
+
+// The stub names the work folder on the command line; a folder that is not
+// a player work folder below the root is refused, never played or deleted.
+TEST(PlayerProgram, AFolderOutsideTheRootIsNeitherUsedNorDeleted) {
+    Installed p;
+    const std::string mine = p.dir / "documents";
+    fs::create_directories(mine);
+    test::WriteFile(mine + "/QVP.qve", "mine");
+    double seconds = 0;
+    EXPECT_EQ(p.Run(seconds, "dummy", mine), 1) << p.Errors();
+    EXPECT_NE(p.Errors().find("is not a player work folder"), std::string::npos) << p.Errors();
+    EXPECT_EQ(ReadFile(mine + "/QVP.qve"), "mine");
 }

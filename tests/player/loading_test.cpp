@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/audio/wave_volume.h"
 #include "platform/host/fake_host.h"
@@ -60,12 +61,15 @@ struct Player {
         audio::OpenSilentOutput([this] { return host.TickCount(); });
     std::unique_ptr<TSlideshowForm> form;
 
-    explicit Player(const RawPackage* package) {
+    // `prepare` runs on the work folder before the package is loaded.
+    explicit Player(const RawPackage* package,
+                    const std::function<void(const std::string&)>& prepare = {}) {
         if (package) {
             fs::create_directories(dir / "scratch");
             fs::create_directories(work);
             test::WriteRawPackage(*package, dir / "scratch", work + kPackageName);
         }
+        if (prepare) prepare(work);
         form = std::make_unique<TSlideshowForm>(host, window, screen, *output, work);
         form->RunView().SetClientSize(64, 48);
         form->FormCreate();
@@ -286,4 +290,56 @@ TEST(PlayerClosing, DeletesTheWorkFolderAndStopsEverything) {
     ASSERT_TRUE(fs::exists(failed.work));
     failed.form->FormCloseQuery();
     EXPECT_FALSE(fs::exists(failed.work));
+}
+
+// What a killed player left in the work folder never mixes into the next
+// package: no earlier picture, song or member is loaded.
+TEST(PlayerLoading, StartsFromWhatThePackageHoldsOnly) {
+    RawPackage package = test::PicturesPackage(1);
+    test::WaveLayout layout;
+    const std::vector<uint8_t> wav = test::WavBytes(layout);
+    Player p(&package, [&](const std::string& work) {
+        fs::create_directories(work + "Images");
+        fs::create_directories(work + "Songs");
+        test::WriteFile(work + "Images/2_Image.jpg", "earlier picture");
+        test::WriteFile(work + "Songs/old.wav", std::string(wav.begin(), wav.end()));
+        fs::copy_file(work + kPackageName, work + "CompSong.qvt");  // an earlier member
+    });
+    EXPECT_TRUE(p.host.messages.empty());
+    EXPECT_EQ(p.form->PictureCount(), 1);
+    EXPECT_TRUE(p.form->PlayList().empty());
+    EXPECT_FALSE(fs::exists(p.work + "Images/2_Image.jpg"));
+}
+
+// A song that cannot be decoded is skipped: no message box over the show.
+TEST(PlayerLoading, ASongThatCannotBePlayedIsSkippedSilently) {
+    RawPackage package = test::PicturesPackage(1);
+    test::WaveLayout layout;
+    const std::vector<uint8_t> wav = test::WavBytes(layout);
+    package.songs = {{"a.mp3", std::string(5000, 'x')},
+                     {"b.wav", std::string(wav.begin(), wav.end())},
+                     {"c.wav", "RIFF not really"}};
+    Player p(&package);
+    EXPECT_EQ(p.form->PlayList(), std::vector<std::string>{p.work + "Songs/b.wav"});
+    EXPECT_TRUE(p.form->Songs().Playing());
+    p.host.Advance(5000);
+    EXPECT_TRUE(p.host.messages.empty()) << p.host.messages.front();
+}
+
+// A work folder (or the root above it) swapped for a link while the show
+// plays: the deletion at close still goes only to the folder it created.
+TEST(PlayerClosing, AWorkFolderSwappedForALinkDeletesNothingElsewhere) {
+    RawPackage package = test::PicturesPackage(2);
+    Player p(&package);
+    const std::string victim = p.dir / "documents";
+    fs::create_directories(victim + "/letters");
+    test::WriteFile(victim + "/letters/1_Image.jpg", "mine");
+    test::WriteFile(victim + "/QVP.qve", "mine too");
+    fs::rename(p.dir / "Quorvane_Temp", p.dir / "moved");
+    fs::create_directory_symlink(victim, p.dir / "Quorvane_Temp");
+    p.form->FormCloseQuery();
+    EXPECT_EQ(test::ReadFile(victim + "/letters/1_Image.jpg"), "mine");
+    EXPECT_EQ(test::ReadFile(victim + "/QVP.qve"), "mine too");
+    EXPECT_TRUE(fs::is_symlink(p.dir / "Quorvane_Temp"));
+    EXPECT_TRUE(fs::is_empty(p.dir / "moved"));  // the real folder was emptied
 }

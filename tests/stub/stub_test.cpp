@@ -2,9 +2,15 @@
 // script standing in for the player.
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "common/executable.h"
 #include "tests/common/temp_dir.h"
@@ -17,48 +23,61 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a program with QUORVANE_ROOT and TMPDIR below `dir`; returns its exit
-// status.
-int RunProgram(const std::string& program, const TempDir& dir) {
-    const std::string command = "QUORVANE_ROOT='" + dir / "root" + "' TMPDIR='" + dir / "tmp" +
-                                "' '" + program + "' 2>'" + dir / "stderr" + "'";
-    int status = std::system(command.c_str());
-    return WEXITSTATUS(status);
+// The "player": records where it runs, the folder it was given, whether its
+// package is there and the folder's mode, then does what `tail` says.
+std::string FakePlayer(const std::string& tail) {
+    return "#!/bin/sh\n"
+           "out=\"$QUORVANE_ROOT/../ran\"\n"
+           "echo \"program $0\" >> \"$out\"\n"
+           "echo \"folder $1\" >> \"$out\"\n"
+           "echo \"mode $(stat -c %a \"$1\")\" >> \"$out\"\n"
+           "echo \"holds $(ls -A \"$1\" | tr '\\n' ' ')\" >> \"$out\"\n"
+           "cmp -s \"$1/QVP.qve\" \"$QUORVANE_ROOT/../package\" && echo same >> \"$out\"\n" +
+           tail;
 }
 
 struct Export {
     TempDir dir;
     std::string package = std::string(70000, 'P') + "end of package";
-    Export() {
+    std::string root = dir / "root";
+
+    explicit Export(const std::string& playerTail = "exit 7\n") {
         fs::create_directories(dir / "tmp");
         fs::create_directories(dir / "bin");
         fs::copy_file(QV_STUB_PATH, dir / "bin/Unpacker.exe");
-        // The "player" records where it runs and what it found, then exits 7.
-        WriteFile(
-            dir / "bin/QuorvaneToExe.exe",
-            "#!/bin/sh\n"
-            "echo \"$0\" > \"$QUORVANE_ROOT/ran\"\n"
-            "cmp -s \"$QUORVANE_ROOT/Quorvane_Temp/QVP.qve\" \"$QUORVANE_ROOT/../package\" && "
-            "echo same >> \"$QUORVANE_ROOT/ran\"\n"
-            "exit 7\n");
+        WriteFile(dir / "bin/QuorvaneToExe.exe", FakePlayer(playerTail));
         WriteFile(dir / "package", package);
         WriteFile(dir / "QVP.qve", package);
         AssembleExecutable(dir / "bin", dir.Path(), dir / "show.exe");
     }
+
+    // The shell command that runs the program with QUORVANE_ROOT and TMPDIR
+    // below the test's folder.
+    std::string Command(const std::string& program) const {
+        return "QUORVANE_ROOT='" + root + "' TMPDIR='" + dir / "tmp" + "' '" + program + "' 2>>'" +
+               dir / "stderr" + "'";
+    }
+    int Run(const std::string& program) const {
+        const int status = std::system(Command(program).c_str());
+        return WEXITSTATUS(status);
+    }
+    int Run() const { return Run(dir / "show.exe"); }
+    std::string Ran() const { return ReadFile(dir / "ran"); }
+    bool NothingLeft() const { return fs::is_empty(dir / "tmp") && fs::is_empty(root); }
 };
 
 }  // namespace
 
-TEST(Stub, WritesThePackageAndThePlayerAndRunsIt) {
+TEST(Stub, WritesThePackageAndThePlayerRunsItAndRemovesBoth) {
     Export e;
     const std::string before = ReadFile(e.dir / "show.exe");
-    EXPECT_EQ(RunProgram(e.dir / "show.exe", e.dir), 7);
-    const std::string ran = ReadFile(e.dir / "root/ran");
-    EXPECT_NE(ran.find("/quorvane-"), std::string::npos) << ran;  // a private folder of its own
-    EXPECT_NE(ran.find("QuorvaneToExe.exe\nsame\n"), std::string::npos) << ran;
-    EXPECT_EQ(ReadFile(e.dir / "root/Quorvane_Temp/QVP.qve"), e.package);
-    EXPECT_EQ(fs::status(e.dir / "root/Quorvane_Temp").permissions() & fs::perms::all,
-              fs::perms::owner_all);
+    EXPECT_EQ(e.Run(), 7);  // the player's status is the program's
+    const std::string ran = e.Ran();
+    EXPECT_NE(ran.find("program " + e.dir / "tmp/quorvane-"), std::string::npos) << ran;
+    EXPECT_NE(ran.find("folder " + e.root + "/Quorvane_Temp/\n"), std::string::npos) << ran;
+    EXPECT_NE(ran.find("mode 700\n"), std::string::npos) << ran;
+    EXPECT_NE(ran.find("same\n"), std::string::npos) << ran;
+    EXPECT_TRUE(e.NothingLeft());
     EXPECT_EQ(ReadFile(e.dir / "show.exe"), before);  // the exported file is left as it was
 }
 
@@ -67,8 +86,84 @@ TEST(Stub, ADamagedProgramSaysSoAndWritesNothing) {
     std::string bytes = ReadFile(e.dir / "show.exe");
     WriteFile(e.dir / "cut.exe", bytes.substr(0, bytes.size() - 10));
     fs::permissions(e.dir / "cut.exe", fs::perms::owner_all);
-    EXPECT_EQ(RunProgram(e.dir / "cut.exe", e.dir), 1);
+    EXPECT_EQ(e.Run(e.dir / "cut.exe"), 1);
     EXPECT_NE(ReadFile(e.dir / "stderr").find("damaged"), std::string::npos);
-    EXPECT_FALSE(fs::exists(e.dir / "root/Quorvane_Temp"));
+    EXPECT_FALSE(fs::exists(e.root + "/Quorvane_Temp"));
     EXPECT_TRUE(fs::is_empty(e.dir / "tmp"));
+}
+
+// Whatever becomes of the player (it fails, is killed, cannot even start),
+// the stub removes the package, the work folder and the player's copy.
+TEST(Stub, RemovesWhatItCreatedWhateverThePlayersFate) {
+    const struct {
+        const char* tail;
+        int status;
+    } cases[] = {
+        {"exit 1\n", 1},
+        {"kill -9 $$\n", 128 + 9},
+        {"", -1},  // replaced below by a player that cannot be started
+    };
+    for (const auto& c : cases) {
+        Export e(c.tail);
+        if (c.status < 0) {
+            WriteFile(e.dir / "bin/QuorvaneToExe.exe", "not a program");
+            WriteFile(e.dir / "QVP.qve", e.package);
+            AssembleExecutable(e.dir / "bin", e.dir.Path(), e.dir / "show.exe");
+        }
+        EXPECT_EQ(e.Run(), c.status < 0 ? 127 : c.status) << c.tail;
+        EXPECT_TRUE(e.NothingLeft()) << c.tail;
+    }
+}
+
+// A player killed earlier left its pictures and songs: the next, unrelated
+// show starts from an empty work folder, and the folder of a process that
+// died is removed while one in use stays.
+TEST(Stub, StartsFromAnEmptyWorkFolderAndRemovesFoldersOfDeadProcesses) {
+    Export e;
+    fs::create_directories(e.root + "/Quorvane_Temp/Images");
+    fs::create_directories(e.root + "/Quorvane_Temp/Songs");
+    WriteFile(e.root + "/Quorvane_Temp/Images/1_Image.jpg", "earlier show");
+    WriteFile(e.root + "/Quorvane_Temp/Songs/old.mp3", "earlier song");
+    WriteFile(e.root + "/Quorvane_Temp/CompSong.qvt", "earlier songs");
+    fs::permissions(e.root, fs::perms::owner_all);
+    for (const char* dead : {"Quorvane_Temp-999999", "TempSlideshow-999999", "qvtool-999999"}) {
+        fs::create_directories(e.root + "/" + dead + "/Images");
+        WriteFile(e.root + "/" + dead + "/Images/1_Image.jpg", "left");
+        WriteFile(e.root + "/" + dead + ".lock", "");
+    }
+    fs::create_directories(e.root + "/TempSlideshow-1/Songs");
+    const int live = ::open((e.root + "/TempSlideshow-1.lock").c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    EXPECT_EQ(e.Run(), 7);
+    EXPECT_NE(e.Ran().find("holds QVP.qve \n"), std::string::npos) << e.Ran();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(e.root))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"TempSlideshow-1", "TempSlideshow-1.lock"}));
+    ::close(live);
+}
+
+// Two exported shows at once: each has a work folder of its own, and the
+// first's package is still there when the second has started and ended.
+TEST(Stub, TwoShowsAtOnceUseTwoWorkFolders) {
+    Export e(
+        "sleep 1\n"
+        "test -f \"$1/QVP.qve\" && echo \"kept $1\" >> \"$out\"\n"
+        "exit 0\n");
+    const std::string both =
+        e.Command(e.dir / "show.exe") + " & " + e.Command(e.dir / "show.exe") + " & wait";
+    ASSERT_EQ(std::system(both.c_str()), 0);
+    const std::string ran = e.Ran();
+    std::vector<std::string> folders, kept;
+    std::istringstream lines(ran);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("folder ", 0) == 0) folders.push_back(line.substr(7));
+        if (line.rfind("kept ", 0) == 0) kept.push_back(line.substr(5));
+    }
+    ASSERT_EQ(folders.size(), 2u) << ran;
+    EXPECT_NE(folders[0], folders[1]);
+    EXPECT_EQ(kept.size(), 2u) << ran;
+    EXPECT_TRUE(e.NothingLeft());
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """qvtool against containers and packages framed here with Python's own zlib."""
 import os
+import resource
+import signal
 import struct
 import subprocess
 import sys
@@ -18,13 +20,15 @@ def container(entries):
     return out
 
 
-def run(*args, ok=True):
-    p = subprocess.run([QVTOOL, *args], capture_output=True, text=True)
+def run(*args, ok=True, preexec=None):
+    # A command that waits for ever (a FIFO opened for reading) fails here.
+    p = subprocess.run([QVTOOL, *args], capture_output=True, text=True, timeout=20,
+                       preexec_fn=preexec)
     if ok and p.returncode != 0:
         sys.exit(f"qvtool {args[0]} failed: {p.stderr}")
     if not ok and (p.returncode != 1 or len(p.stderr.strip().splitlines()) != 1):
         sys.exit(f"qvtool {args[0]} should fail with one line, got {p.returncode}: {p.stderr!r}")
-    return p.stdout
+    return p.stdout if ok else p.stderr
 
 
 def check(cond, what):
@@ -87,5 +91,37 @@ with tempfile.TemporaryDirectory() as d:
     check(not os.path.exists(os.path.join(d, "x")), "no escape")
     run("show", cpath, ok=False)
     run("pack", ok=False)
+
+    # Only regular files are read or replaced: a FIFO is an error at once.
+    fifo = os.path.join(d, "fifo")
+    os.mkfifo(fifo)
+    err = run("unpack", fifo, out, ok=False)
+    check("it is not a regular file" in err and fifo in err, "unpack of a FIFO: " + err)
+    os.remove(os.path.join(out, "a.txt"))
+    os.mkfifo(os.path.join(out, "a.txt"))
+    err = run("unpack", cpath, out, ok=False)
+    check("it is not a regular file" in err, "unpack onto a FIFO: " + err)
+
+    # A full disk is named as such, with the file, not as an unreadable package.
+    def full_disk():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+    big = os.path.join(d, "big.qv2")
+    open(big, "wb").write(container([(b"x", os.urandom(5000))]))
+    err = run("export", big, os.path.join(d, "show.exe"), ok=False, preexec=full_disk)
+    check("File too large" in err and "QVP.qve" in err, "export on a full disk: " + err)
+    check(not os.path.exists(os.path.join(d, "show.exe")), "a failed export leaves no program")
+    def tiny_disk():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (200, 200))
+    err = run("create", os.path.join(d, "full.qv2"), red, ok=False, preexec=tiny_disk)
+    check("1_Image.jpg" in err and "File too large" in err, "a picture on a full disk: " + err)
+
+    # The folder a killed qvtool left goes at the next start; nothing of a
+    # finished run stays.
+    os.makedirs(os.path.join(env_root, "qvtool-999999", "Images"))
+    open(os.path.join(env_root, "qvtool-999999.lock"), "w").close()
+    run("show", ppath)
+    check(os.listdir(env_root) == [], "leftovers: " + str(os.listdir(env_root)))
 
 print("qvtool: all checks passed")

@@ -16,8 +16,7 @@ namespace qv::tool {
 void Export(const Args& args) {
     if (args.size() != 2) UsageError("export");
     TemporaryWorkFolder work;
-    if (!ShellCopyFile(args[0], work.Path() + kExportPackageName))
-        throw std::runtime_error("Cannot read the package \"" + args[0] + "\"");
+    CopyFileReplacing(args[0], work.Path() + kExportPackageName);
     const std::string message = AssembleExecutable(ProgramFolder(), work.Path(), args[1]);
     if (message.rfind("  File ", 0) != 0) throw std::runtime_error(message);
     std::printf("%s\n", message.c_str());

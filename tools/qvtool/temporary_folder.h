@@ -1,31 +1,27 @@
 #pragma once
 // A private, empty folder below the work-folder root, deleted on scope exit.
+// It is claimed like every work folder, so one that a killed qvtool left is
+// removed by the next start of any of the programs.
 
-#include <stdlib.h>
-
-#include <stdexcept>
 #include <string>
 
-#include "common/file_services.h"
+#include "common/folder_claim.h"
 #include "common/work_folders.h"
 
 namespace qv::tool {
 
 class TemporaryWorkFolder {
   public:
-    TemporaryWorkFolder() {
-        std::string pattern = WorkRoot() + "qvtool-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("Cannot create a temporary folder");
-        path_ = pattern + "/";
+    TemporaryWorkFolder() : claim_(ClaimWorkFolder(kToolWorkName, false)) {
+        claim_.Create().DeleteContents();
     }
-    ~TemporaryWorkFolder() { DeleteFolderTree(path_, {}); }
+    ~TemporaryWorkFolder() { claim_.DeleteFolder(); }
     TemporaryWorkFolder(const TemporaryWorkFolder&) = delete;
     TemporaryWorkFolder& operator=(const TemporaryWorkFolder&) = delete;
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return claim_.Folder(); }
 
   private:
-    std::string path_;
+    FolderClaim claim_;
 };
 
 }  // namespace qv::tool
