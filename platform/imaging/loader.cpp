@@ -130,16 +130,28 @@ const Format* Identify(const std::uint8_t* d, std::size_t n, const std::string& 
 
 }  // namespace
 
-std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std::size_t size,
-                                                  const std::string& name,
-                                                  const DecodeLimits& limits) {
+namespace detail {
+
+Pictures DecodePages(const std::uint8_t* data, std::size_t size, const std::string& name,
+                     const DecodeLimits& limits, const PageRequest& request, bool* recognised) {
     static const std::uint8_t kNothing = 0;
     if (data == nullptr) data = &kNothing, size = 0;
     const std::string ext = LowerExtension(name);
     const Format* format = Identify(data, size, ext);
-    if (format == nullptr) return {};
-    return detail::DecodeOrPlaceholder(format->name, format->decode,
-                                       Source{data, size, ext, limits});
+    *recognised = format != nullptr;
+    if (format == nullptr) return Pictures(request);
+    return DecodeOrPlaceholder(format->name, format->decode, Source{data, size, ext, limits},
+                               request);
+}
+
+}  // namespace detail
+
+std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std::size_t size,
+                                                  const std::string& name,
+                                                  const DecodeLimits& limits) {
+    bool recognised = false;
+    Pictures pictures = detail::DecodePages(data, size, name, limits, {}, &recognised);
+    return std::move(pictures.Kept());
 }
 
 std::vector<LoadedPicture> LoadPictures(const std::string& path, const DecodeLimits& limits) {
