@@ -25,18 +25,20 @@ namespace {
 constexpr int kMaxScans = 1000;
 
 // What is kept of a source's segments for the writer. The JFIF, Exif and
-// XMP (APP1) and colour profile (APP2) segments come first: up to 1 MB in
-// all. Comments and other application segments are kept only within a
-// small share of that, so a file of many thousands of them costs nothing.
+// XMP (APP1), colour profile (APP2) and Adobe segments: up to 256 of them and
+// 1 MB in all. Comments and other application segments are kept only within
+// a small share of that (256 of them, 64 KB), so a file of many thousands of
+// them costs nothing. Each segment counts its 4 bytes of marker and length.
 constexpr std::size_t kMaxKeptBytes = 1 << 20;
 constexpr std::size_t kMaxMinorBytes = 64 << 10;
-constexpr std::size_t kMaxKeptSegments = 256;
+constexpr std::size_t kMaxSegments = 256;  // of each kind
 
 // Reads the APPn and COM segments as libjpeg meets them, in linear time
 // (libjpeg's own saving appends each to the end of a list).
 struct SegmentKeeper {
     std::vector<JpegSegment>* segments;
     std::size_t bytes = 0, minor_bytes = 0;
+    std::size_t major_count = 0, minor_count = 0;
     bool failed = false;  // out of memory while keeping one
 };
 
@@ -169,8 +171,11 @@ boolean ReadSegment(j_decompress_ptr cinfo) {
     const int marker = cinfo->unread_marker;
     const bool major = marker == JPEG_APP0 || marker == JPEG_APP0 + 1 || marker == JPEG_APP0 + 2 ||
                        marker == JPEG_APP0 + 14;
-    bool keep = keeper->segments->size() < kMaxKeptSegments && keeper->bytes + n <= kMaxKeptBytes &&
-                (major || keeper->minor_bytes + n <= kMaxMinorBytes);
+    const std::size_t cost = n + 4;
+    const bool keep = keeper->bytes + cost <= kMaxKeptBytes &&
+                      (major ? keeper->major_count < kMaxSegments
+                             : keeper->minor_count < kMaxSegments &&
+                                   keeper->minor_bytes + cost <= kMaxMinorBytes);
     if (keep && !keeper->failed) {
         JpegSegment* segment = nullptr;
         try {
@@ -187,8 +192,11 @@ boolean ReadSegment(j_decompress_ptr cinfo) {
                 keeper->segments->pop_back();
                 return TRUE;
             }
-            keeper->bytes += n;
-            if (!major) keeper->minor_bytes += n;
+            keeper->bytes += cost;
+            if (major)
+                ++keeper->major_count;
+            else
+                ++keeper->minor_count, keeper->minor_bytes += cost;
             Examine(cinfo, marker, segment->data.data(), n);
             return TRUE;
         }
