@@ -98,9 +98,60 @@ struct ImageEnd {
 // About this many bytes of RGBA rows at a time (whole strips or tiles).
 constexpr std::size_t kBandBytes = 4 << 20;
 
+// Plain 8-bit grey or RGB in one plane, in strips: read a row at a time,
+// whatever the strips' size (the RGBA interface would need a band of whole
+// strips, which for a page of one strip is the page at 4 bytes a pixel).
+bool PlainStrips(TIFF* tif) {
+    std::uint16_t bits = 0, samples = 0, planar = 0, photometric = 0, extra_count = 0;
+    std::uint16_t* extra = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra_count, &extra);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    return !TIFFIsTiled(tif) && bits == 8 && planar == PLANARCONFIG_CONTIG && extra_count == 0 &&
+           ((grey && samples == 1) || (photometric == PHOTOMETRIC_RGB && samples == 3));
+}
+
+void DecodeRows(TIFF* tif, Memory& memory, std::uint32_t width, std::uint32_t height,
+                int orientation, Picture& picture) {
+    std::uint16_t samples = 1, photometric = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    const tmsize_t line_size = TIFFScanlineSize(tif);
+    if (line_size < tmsize_t(width) * samples) throw DecodeError("TIFF: bad row size");
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(line_size));
+    std::vector<std::uint8_t> row(std::size_t(width) * 3);
+    OrientedRows shown(picture, int(width), int(height), orientation);
+    const bool invert = photometric == PHOTOMETRIC_MINISWHITE;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        if (TIFFReadScanline(tif, line.data(), y, 0) < 0) throw DecodeError("TIFF: " + memory.error);
+        std::uint8_t* d = row.data();
+        const std::uint8_t* s = line.data();
+        if (samples == 1) {
+            for (std::uint32_t x = 0; x < width; ++x, d += 3) {
+                const std::uint8_t v = invert ? std::uint8_t(255 - s[x]) : s[x];
+                d[0] = d[1] = d[2] = v;
+            }
+        } else {
+            for (std::uint32_t x = 0; x < width; ++x, d += 3, s += 3)
+                d[0] = s[2], d[1] = s[1], d[2] = s[0];
+        }
+        shown.Put(int(y), row.data());
+    }
+}
+
 // Decodes the current page into picture, turned by orientation.
 void DecodePage(TIFF* tif, Memory& memory, std::uint32_t width, std::uint32_t height,
                 int orientation, Picture& picture) {
+    std::uint32_t rows_per_strip = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    if (PlainStrips(tif) &&
+        std::uint64_t(std::min(rows_per_strip, height)) * width * 4 > kBandBytes) {
+        DecodeRows(tif, memory, width, height, orientation, picture);
+        return;
+    }
     char message[1024] = "";
     TIFFRGBAImage img;
     std::memset(&img, 0, sizeof img);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <tiffio.h>
+#include <zlib.h>
 
 namespace qv::imaging::test {
 namespace {
@@ -46,7 +47,13 @@ void WriteHugeGif(const std::string& path, int frames, int side) {
 void WriteHugeTiff(const std::string& path, int pages, int side) {
     std::unique_ptr<TIFF, void (*)(TIFF*)> t(TIFFOpen(path.c_str(), "w"), TIFFClose);
     if (!t) throw std::runtime_error("cannot write " + path);
-    static const std::uint8_t kStrip[] = {0x78, 0x9C, 0x63, 0x60, 0x18, 0x05, 0xA3, 0x60};
+    // One deflate stream of a whole page of zeros, about 1000 times smaller.
+    const std::vector<std::uint8_t> zeros(std::size_t(side) * std::size_t(side));
+    std::vector<std::uint8_t> strip(compressBound(uLong(zeros.size())));
+    uLongf size = uLongf(strip.size());
+    if (compress2(strip.data(), &size, zeros.data(), uLong(zeros.size()), 9) != Z_OK)
+        throw std::runtime_error("deflate failed");
+    strip.resize(size);
     for (int p = 0; p < pages; ++p) {
         TIFFSetField(t.get(), TIFFTAG_IMAGEWIDTH, side);
         TIFFSetField(t.get(), TIFFTAG_IMAGELENGTH, side);
@@ -56,7 +63,7 @@ void WriteHugeTiff(const std::string& path, int pages, int side) {
         TIFFSetField(t.get(), TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
         TIFFSetField(t.get(), TIFFTAG_ROWSPERSTRIP, side);
         TIFFSetField(t.get(), TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-        TIFFWriteRawStrip(t.get(), 0, const_cast<std::uint8_t*>(kStrip), sizeof kStrip);
+        TIFFWriteRawStrip(t.get(), 0, strip.data(), tmsize_t(strip.size()));
         TIFFWriteDirectory(t.get());
     }
 }

@@ -87,7 +87,8 @@ TEST(Orientation, JpegSourcesAreShownUprightByEveryLoader) {
     }
 }
 
-void WriteTiff(const std::string& path, const Picture& p, int orientation) {
+void WriteTiff(const std::string& path, const Picture& p, int orientation,
+               int rows_per_strip = 5) {
     std::unique_ptr<TIFF, void (*)(TIFF*)> t(TIFFOpen(path.c_str(), "w"), TIFFClose);
     ASSERT_TRUE(t);
     TIFFSetField(t.get(), TIFFTAG_IMAGEWIDTH, p.Width());
@@ -96,7 +97,7 @@ void WriteTiff(const std::string& path, const Picture& p, int orientation) {
     TIFFSetField(t.get(), TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(t.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(t.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t.get(), TIFFTAG_ROWSPERSTRIP, 5);  // bands cut across strips
+    TIFFSetField(t.get(), TIFFTAG_ROWSPERSTRIP, rows_per_strip);
     TIFFSetField(t.get(), TIFFTAG_ORIENTATION, orientation);
     std::vector<std::uint8_t> row(std::size_t(p.Width()) * 3);
     for (int y = 0; y < p.Height(); ++y) {
@@ -128,6 +129,21 @@ TEST(Orientation, TiffSourcesAreShownUpright) {
         EXPECT_EQ(pages[0].orientation, o);
         EXPECT_EQ(pages[0].height, o >= 5 ? 40 : 24);
     }
+}
+
+// Pages of a few large strips are read a row at a time, those of many small
+// strips a band of strips at a time: the same picture either way.
+TEST(Orientation, TiffOfOneLargeStripMatchesSmallStrips) {
+    const Picture stored = Corners(1100, 1000);  // one strip: 4.4 MB of RGBA
+    const std::string small = test::TempPath("small-strips.tif");
+    const std::string large = test::TempPath("large-strip.tif");
+    WriteTiff(small, stored, 6, 5);
+    WriteTiff(large, stored, 6, 1000);
+    const auto a = LoadPictures(small), b = LoadPictures(large);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    ExpectUpright(b[0].picture, 6, 1100, 1000, "one strip");
+    EXPECT_TRUE(a[0].picture == b[0].picture);
 }
 
 }  // namespace

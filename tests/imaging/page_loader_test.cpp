@@ -232,13 +232,12 @@ TEST(PageLoader, HostileFilesStayWithinADesktopsMemory) {
             kLimit, 20);
         EXPECT_TRUE(probe.exited) << "signal " << probe.status;
         EXPECT_EQ(probe.status, 0);
-        // Every page on its own, one at a time: each gives a picture or the
-        // placeholder (their data is cut short) without running out.
+        // Every page on its own, one at a time, without running out.
         if (f == 3) continue;  // the JPEG 2000 decoder's own working memory is larger
         const test::ChildResult load = test::RunInChild(
             [&] {
                 for (std::size_t i = 0; i < e.pages; ++i)
-                    if (!LoadPicture(path, int(i)).placeholder) return 3;
+                    if (LoadPicture(path, int(i)).placeholder != (i >= e.decodable)) return 3;
                 return 0;
             },
             kLimit, 60);
