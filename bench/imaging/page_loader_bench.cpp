@@ -81,7 +81,7 @@ double OwnCpu() {
 }
 
 void Djpeg(benchmark::State& state, const std::string& args) {
-    const std::string command = "djpeg " + args + " -outfile /dev/null ";
+    const std::string command = "djpeg -outfile /dev/null " + args;
     for (auto _ : state) {
         const double before = ChildrenCpu();
         if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
