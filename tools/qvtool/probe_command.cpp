@@ -5,7 +5,11 @@
 // --jpeg-params, each picture is decoded, one at a time, and the encoder
 // parameters it carries follow its line, indented.
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +50,16 @@ void PrintParams(const imaging::EncoderParams& params) {
     }
 }
 
+// Why a file gave no pictures: it cannot be read, is no regular file (a
+// FIFO is never opened for reading), or is of no picture format we read.
+std::string WhyNoPictures(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    const std::string unsupported = imaging::UnsupportedFormatMessage(path);
+    return unsupported.empty() ? "not a picture" : unsupported;
+}
+
 }  // namespace
 
 void Probe(const Args& args) {
@@ -57,7 +71,8 @@ void Probe(const Args& args) {
     for (std::size_t i = first; i < args.size(); ++i) {
         const auto pages = imaging::ProbePictures(args[i]);
         if (pages.empty()) {
-            std::fprintf(stderr, "qvtool probe: %s: not a picture\n", args[i].c_str());
+            std::fprintf(stderr, "qvtool probe: %s: %s\n", args[i].c_str(),
+                         WhyNoPictures(args[i]).c_str());
             ++unrecognised;
         }
         for (std::size_t k = 0; k < pages.size(); ++k) {
