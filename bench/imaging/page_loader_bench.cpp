@@ -1,9 +1,9 @@
 // Page loader benchmarks:
 // - a JPEG of 80,000 comment segments, our loader next to djpeg on the same
 //   file (goal: at most 2 x djpeg);
-// - a 12-megapixel JPEG decoded in full and reduced for a 256-pixel
-//   thumbnail and a 1024-pixel preview (DCT scaling), with djpeg -scale 1/8
-//   beside;
+// - a 12-megapixel JPEG decoded in full (also with Exif orientation 6, each
+//   row put in place turned) and reduced for a 256-pixel thumbnail and a
+//   1024-pixel preview (DCT scaling), with djpeg -scale 1/8 beside;
 // - after the timings, the peak memory of probing and of loading page by
 //   page each of the audit's hostile files, each in a child process.
 //
@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/imaging/jpeg_writer.h"
 #include "platform/imaging/loader.h"
@@ -33,18 +34,28 @@ namespace {
 using namespace qv::imaging;
 
 struct Files {
-    std::string dir, photo, segments;
+    std::string dir, photo, turned, segments;
     Files() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qv_bench_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         dir = pattern;
         photo = dir + "/photo.jpg";
         segments = dir + "/segments.jpg";
+        turned = dir + "/turned.jpg";
         const std::string make =
             "convert -size 4000x3000 plasma:fractal -blur 0x1 -quality 92 " + photo;
         if (std::system(make.c_str()) != 0) {
             std::fprintf(stderr, "could not make the test picture with convert\n");
             std::exit(1);
+        }
+        // The photo with an Exif segment asking for orientation 6.
+        {
+            std::vector<std::uint8_t> bytes = Read(photo);
+            const std::uint8_t exif[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0,
+                                         8, 0, 0, 0, 1, 0, 0x12, 1, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,
+                                         0, 0, 0, 0};
+            bytes.insert(bytes.begin() + 2, std::begin(exif), std::end(exif));
+            Write(turned, bytes);
         }
         // 80,000 comments of 2 bytes after the start of a small picture.
         Picture small(64, 64);
@@ -53,8 +64,22 @@ struct Files {
         std::vector<std::uint8_t> file(plain.begin(), plain.begin() + 2);
         for (int i = 0; i < 80000; ++i) file.insert(file.end(), {0xFF, 0xFE, 0, 4, 'q', 'v'});
         file.insert(file.end(), plain.begin() + 2, plain.end());
-        std::FILE* out = std::fopen(segments.c_str(), "wb");
-        if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size()) std::abort();
+        Write(segments, file);
+    }
+    static std::vector<std::uint8_t> Read(const std::string& path) {
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        if (in == nullptr) std::abort();
+        std::vector<std::uint8_t> bytes;
+        std::uint8_t buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(in);
+        return bytes;
+    }
+    static void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+            std::abort();
         std::fclose(out);
     }
     ~Files() {
@@ -109,6 +134,9 @@ void BM_SegmentsDjpeg(benchmark::State& state) {
 void BM_PhotoFull(benchmark::State& state) {
     Ours(state, [] { return LoadPicture(TestFiles().photo, 0); });
 }
+void BM_PhotoFullTurned(benchmark::State& state) {
+    Ours(state, [] { return LoadPicture(TestFiles().turned, 0); });
+}
 void BM_PhotoReduced(benchmark::State& state) {
     const int side = int(state.range(0));
     Ours(state, [side] { return LoadReducedPicture(TestFiles().photo, 0, side); });
@@ -120,6 +148,7 @@ void BM_PhotoDjpegEighth(benchmark::State& state) {
 BENCHMARK(BM_SegmentsOurs)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK(BM_SegmentsDjpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK(BM_PhotoFull)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_PhotoFullTurned)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_PhotoReduced)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_PhotoDjpegEighth)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
@@ -178,6 +207,7 @@ int main(int argc, char** argv) {
         if (a > 0 && b > 0) std::printf("%s / %s = %.3f%s\n", ours, theirs, a / b, goal);
     };
     ratio("BM_SegmentsOurs", "BM_SegmentsDjpeg", " (goal: at most 2)");
+    ratio("BM_PhotoFullTurned", "BM_PhotoFull", "");
     ratio("BM_PhotoReduced/256", "BM_PhotoFull", "");
     ratio("BM_PhotoReduced/1024", "BM_PhotoFull", "");
     HostileFiles(TestFiles().dir);

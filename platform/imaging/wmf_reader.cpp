@@ -1,12 +1,14 @@
-// Windows Metafile through libwmf, drawn by its GD device into true-colour
-// pixels at 96 dots per inch (a metafile without a placeable header at
-// libwmf's own default size), no larger than kMaxSide on its longer side;
-// transparency is composited on white.
+// Windows Metafile through libwmf, drawn by its GD device at 96 dots per
+// inch (a metafile without a placeable header at libwmf's own default size),
+// no larger than kMaxSide on its longer side. The device hands the drawing
+// over as a PNG file in a buffer of its own (its in-memory picture could not
+// be freed: libwmf exports no way to), which our PNG reader decodes.
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
@@ -18,6 +20,19 @@ namespace {
 
 // A vector picture is drawn, not decoded: no need for more than a screen.
 constexpr unsigned int kMaxSide = 4096;
+
+// The length of the PNG file the device wrote (it gives none): its chunks
+// up to the end chunk. The device writes whole, well-formed files.
+std::size_t PngLength(const std::uint8_t* png) {
+    std::size_t at = 8;
+    for (;;) {
+        const std::size_t length = std::size_t(png[at]) << 24 | std::size_t(png[at + 1]) << 16 |
+                                   std::size_t(png[at + 2]) << 8 | png[at + 3];
+        const bool end = std::memcmp(png + at + 4, "IEND", 4) == 0;
+        at += 12 + length;
+        if (end) return at;
+    }
+}
 
 struct ApiCloser {
     void operator()(wmfAPI* api) const {
@@ -41,7 +56,8 @@ void DecodeWmf(const Source& src, Pictures& out) {
     }
     std::unique_ptr<wmfAPI, ApiCloser> api(raw);
     wmf_gd_t* device = WMF_GD_GetData(api.get());
-    device->type = wmf_gd_image;
+    device->type = wmf_gd_png;
+    device->flags |= WMF_GD_OUTPUT_MEMORY;  // the buffer stays libwmf's
     if (src.size > 0x7FFFFFFF ||
         wmf_mem_open(api.get(), const_cast<unsigned char*>(src.data), long(src.size)) != wmf_E_None)
         throw DecodeError("WMF: cannot open");
@@ -64,26 +80,15 @@ void DecodeWmf(const Source& src, Pictures& out) {
     device->bbox = bbox;
     device->width = width;
     device->height = height;
-    if (wmf_play(api.get(), 0, &bbox) != wmf_E_None || device->gd_image == nullptr)
+    if (wmf_play(api.get(), 0, &bbox) != wmf_E_None || device->memory == nullptr ||
+        std::memcmp(device->memory, "\x89PNG", 4) != 0)
         throw DecodeError("WMF: cannot draw");
-    const int* pixels = wmf_gd_image_pixels(device->gd_image);
-    if (pixels == nullptr) throw DecodeError("WMF: no pixels");
-
-    LoadedPicture picture;
-    picture.picture.ResizeForOverwrite(int(width), int(height));
-    for (unsigned int y = 0; y < height; ++y) {
-        std::uint8_t* d = picture.picture.Row(int(y));
-        const int* s = pixels + std::size_t(y) * width;
-        for (unsigned int x = 0; x < width; ++x, d += 3) {
-            // GD: 7 bits of transparency (127 clear), then red, green, blue.
-            const unsigned int v = unsigned(s[x]);
-            const int clear = int(v >> 24 & 0x7F), cover = 127 - clear;
-            auto mix = [&](unsigned int c) {
-                return std::uint8_t((int(c & 0xFF) * cover + 255 * clear + 63) / 127);
-            };
-            d[0] = mix(v), d[1] = mix(v >> 8), d[2] = mix(v >> 16);
-        }
-    }
+    const auto* png = reinterpret_cast<const std::uint8_t*>(device->memory);
+    Pictures drawn;
+    DecodePng(Source{png, PngLength(png), "png", src.limits}, drawn);
+    if (drawn.Kept().empty()) throw DecodeError("WMF: nothing drawn");
+    LoadedPicture picture = std::move(drawn.Kept().front());
+    picture.params = EncoderParams{};
     out.push_back(std::move(picture));
 }
 
