@@ -86,35 +86,98 @@ void ColourFrame(const std::uint8_t* s, int width, int height, bool ycc, Picture
     }
 }
 
-// How many bytes of uncompressed pixel data the file really holds (GDCM
-// reads a file cut short in its pixel data without a word, padding it):
-// what follows the last pixel data element header whose length is the one
-// GDCM read, little-endian with explicit or implicit VR. Unlimited for
-// compressed data, whose decoder finds the damage itself, and when no such
-// header is found.
-std::size_t StoredPixelBytes(const Source& src, const gdcm::Image& image) {
-    const gdcm::ByteValue* stored = image.GetDataElement().GetByteValue();
-    if (stored == nullptr || image.GetTransferSyntax().IsEncapsulated()) return SIZE_MAX;
-    const std::uint32_t length = stored->GetLength();
-    auto u32 = [&](std::size_t at) {
-        return std::uint32_t(src.data[at]) | std::uint32_t(src.data[at + 1]) << 8 |
-               std::uint32_t(src.data[at + 2]) << 16 | std::uint32_t(src.data[at + 3]) << 24;
-    };
-    for (std::size_t at = src.size >= 8 ? src.size - 8 : 0; at-- > 0;) {
-        if (std::memcmp(src.data + at, "\xE0\x7F\x10\x00", 4) != 0) continue;
-        std::size_t start = 0;
-        if (at + 12 <= src.size && (std::memcmp(src.data + at + 4, "OW", 2) == 0 ||
-                                    std::memcmp(src.data + at + 4, "OB", 2) == 0) &&
-            u32(at + 8) == length)
-            start = at + 12;
-        else if (u32(at + 4) == length)
-            start = at + 8;
-        else
-            continue;
-        return std::min<std::size_t>(length, src.size - start);
+// GDCM allocates each element at its declared length before reading it:
+// a few bytes declaring gigabytes would take them. This walk over the
+// elements (into sequences and items, over fragments) checks every declared
+// length against the bytes left, before GDCM sees the file.
+class LengthCheck {
+  public:
+    LengthCheck(const std::uint8_t* d, std::size_t n) : d_(d), n_(n) {}
+
+    void Run() {
+        std::size_t pos = n_ >= 132 && std::memcmp(d_ + 128, "DICM", 4) == 0 ? 132 : 0;
+        // The meta group is explicit little-endian; its transfer syntax tells
+        // the rest. Without one, a VR after the first tag means explicit.
+        explicit_ = true, big_ = false;
+        bool meta = pos + 6 <= n_ && U16(pos) == 0x0002;
+        if (!meta) explicit_ = pos + 6 <= n_ && IsVr(pos + 4);
+        while (pos + 8 <= n_) {
+            if (meta && U16(pos) != 0x0002) {
+                meta = false;
+                explicit_ = syntax_ != "1.2.840.10008.1.2";
+                big_ = syntax_ == "1.2.840.10008.1.2.2";
+                if (syntax_ == "1.2.840.10008.1.2.1.99")
+                    throw DecodeError("DICOM: deflated data sets are not supported");
+            }
+            pos = Step(pos);
+        }
     }
-    return SIZE_MAX;
-}
+
+  private:
+    std::uint32_t U16(std::size_t at) const {
+        return big_ ? std::uint32_t(d_[at]) << 8 | d_[at + 1] : d_[at] | std::uint32_t(d_[at + 1]) << 8;
+    }
+    std::uint32_t U32(std::size_t at) const {
+        return big_ ? U16(at) << 16 | U16(at + 2) : U16(at) | U16(at + 2) << 16;
+    }
+    bool IsVr(std::size_t at) const {
+        return d_[at] >= 'A' && d_[at] <= 'Z' && d_[at + 1] >= 'A' && d_[at + 1] <= 'Z';
+    }
+    static bool LongVr(const char* vr) {
+        for (const char* v : {"OB", "OW", "OF", "SQ", "UT", "UN", "OD", "OL", "UC", "UR", "OV", "SV", "UV"})
+            if (std::memcmp(vr, v, 2) == 0) return true;
+        return false;
+    }
+    void Fits(std::size_t pos, std::size_t length) const {
+        if (length > n_ - std::min(pos, n_))
+            throw DecodeError("DICOM: an element is longer than the file");
+    }
+
+    // One element header; returns where the walk goes on.
+    std::size_t Step(std::size_t pos) {
+        const std::uint32_t group = U16(pos), element = U16(pos + 2);
+        if (group == 0xFFFE) {  // item, item end, sequence end: no VR
+            const std::uint32_t length = U32(pos + 4);
+            pos += 8;
+            if (element == 0xE0DD) fragments_ = false;
+            if (element != 0xE000 || length == 0xFFFFFFFF) return pos;
+            Fits(pos, length);
+            return fragments_ ? pos + length : pos;  // an item's data set is walked
+        }
+        std::uint32_t length = 0;
+        bool sequence = false;
+        if (explicit_) {
+            if (pos + 12 > n_ && LongVr(reinterpret_cast<const char*>(d_ + pos + 4))) return n_;
+            const char* vr = reinterpret_cast<const char*>(d_ + pos + 4);
+            sequence = std::memcmp(vr, "SQ", 2) == 0;
+            if (LongVr(vr)) {
+                length = U32(pos + 8), pos += 12;
+            } else {
+                length = U16(pos + 6), pos += 8;
+            }
+        } else {
+            length = U32(pos + 4), pos += 8;
+        }
+        const bool pixel_data = group == 0x7FE0 && element == 0x0010;
+        if (length == 0xFFFFFFFF) {
+            if (pixel_data) fragments_ = true;
+            return pos;  // walked into
+        }
+        Fits(pos, length);
+        // An implicit VR sequence shows by its first item.
+        if (!explicit_ && length >= 8 && U16(pos) == 0xFFFE && U16(pos + 2) == 0xE000)
+            sequence = true;
+        if (group == 0x0002 && element == 0x0010)
+            syntax_.assign(reinterpret_cast<const char*>(d_ + pos),
+                           strnlen(reinterpret_cast<const char*>(d_ + pos), length));
+        return sequence ? pos : pos + length;
+    }
+
+    const std::uint8_t* d_;
+    std::size_t n_;
+    bool explicit_ = true, big_ = false, fragments_ = false;
+    std::string syntax_;
+};
 
 }  // namespace
 
@@ -127,6 +190,7 @@ void DecodeDicom(const Source& src, Pictures& out) {
         return true;
     }();
     (void)quiet;
+    LengthCheck(src.data, src.size).Run();
     MemoryBuffer buffer(src.data, src.size);
     std::istream stream(&buffer);
     gdcm::ImageReader reader;
@@ -138,7 +202,6 @@ void DecodeDicom(const Source& src, Pictures& out) {
     const std::int64_t frames = image->GetNumberOfDimensions() > 2 ? std::max(1u, dims[2]) : 1;
     if (frames > 10000) throw DecodeError("DICOM: too many frames");
 
-    const std::size_t stored_bytes = StoredPixelBytes(src, *image);
     gdcm::ImageApplyLookupTable palette;
     gdcm::ImageChangePlanarConfiguration planar;
     std::vector<char> pixels;
@@ -175,9 +238,6 @@ void DecodeDicom(const Source& src, Pictures& out) {
         const std::size_t frame_bytes =
             std::size_t(width) * std::size_t(height) * std::size_t(samples) * sample_bytes;
         if (std::size_t(f + 1) * frame_bytes > pixels.size()) throw DecodeError("DICOM: pixel data too short");
-        // Stored without compression, the file must hold the whole frame.
-        if (std::size_t(f + 1) * frame_bytes > stored_bytes)
-            throw DecodeError("DICOM: pixel data cut short");
         const char* frame = pixels.data() + std::size_t(f) * frame_bytes;
 
         LoadedPicture picture;

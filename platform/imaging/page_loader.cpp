@@ -37,9 +37,9 @@ std::vector<PageInfo> Probe(const std::uint8_t* data, std::size_t size, const st
 
 LoadedPicture Load(const std::uint8_t* data, std::size_t size, const std::string& name, int index,
                    int reduce_to, const DecodeLimits& limits) {
-    if (index < 0) index = -1;  // never "every page"
     PageRequest request;
-    request.page = index < 0 ? 0 : index;
+    request.page = std::max(index, 0);
+    request.sizes_only = index < 0;  // no such page: only the format is needed
     request.reduce_to = reduce_to;
     bool recognised = false;
     Pictures pages = detail::DecodePages(data, size, name, limits, request, &recognised);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -93,13 +94,21 @@ TEST(Dicom, GreyFramesColourAndInvertedGrey) {
     EXPECT_EQ(Rgb(i[0].picture, 0, 0), (std::array<int, 3>{255, 255, 255}));
     EXPECT_EQ(Rgb(i[0].picture, 1, 1), (std::array<int, 3>{0, 0, 0}));
 
-    // Cut short in the second frame: the first, then the placeholder.
+    // Cut short, or declaring an element far longer than the file (GDCM
+    // would allocate it): the placeholder, at once.
     std::vector<std::uint8_t> cut = test::ReadBytes(frames);
     cut.resize(cut.size() - 40);
-    const auto damaged = LoadPicturesFromMemory(cut.data(), cut.size(), "cut.dcm");
-    ASSERT_EQ(damaged.size(), 2u);
-    EXPECT_FALSE(damaged[0].placeholder);
-    EXPECT_TRUE(damaged[1].placeholder);
+    std::vector<std::uint8_t> huge = test::ReadBytes(frames);
+    const std::uint8_t pixel_data[] = {0xE0, 0x7F, 0x10, 0x00};
+    const auto at = std::search(huge.begin(), huge.end(), std::begin(pixel_data), std::end(pixel_data));
+    ASSERT_NE(at, huge.end());
+    const std::size_t length_at = std::size_t(at - huge.begin()) + 8;  // after tag, VR, reserved
+    huge[length_at + 3] = 0x7F;  // about 2 GB
+    for (const auto& bytes : {cut, huge}) {
+        const auto damaged = LoadPicturesFromMemory(bytes.data(), bytes.size(), "cut.dcm");
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_TRUE(damaged[0].placeholder);
+    }
 }
 
 // A placeable metafile of 200 x 100 units at 96 per inch, without pen: a
