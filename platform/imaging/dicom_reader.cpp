@@ -123,6 +123,13 @@ class LengthCheck {
     bool IsVr(std::size_t at) const {
         return d_[at] >= 'A' && d_[at] <= 'Z' && d_[at + 1] >= 'A' && d_[at + 1] <= 'Z';
     }
+    static bool KnownVr(const char* vr) {
+        static const char kAll[] =
+            "AEASATCSDADSDTFLFDISLOLTOBODOFOLOVOWPNSHSLSQSSSTSVTMUCUIULUNURUSUTUV";
+        for (const char* v = kAll; *v != 0; v += 2)
+            if (v[0] == vr[0] && v[1] == vr[1]) return true;
+        return false;
+    }
     static bool LongVr(const char* vr) {
         for (const char* v : {"OB", "OW", "OF", "SQ", "UT", "UN", "OD", "OL", "UC", "UR", "OV", "SV", "UV"})
             if (std::memcmp(vr, v, 2) == 0) return true;
@@ -149,6 +156,8 @@ class LengthCheck {
         if (explicit_) {
             if (pos + 12 > n_ && LongVr(reinterpret_cast<const char*>(d_ + pos + 4))) return n_;
             const char* vr = reinterpret_cast<const char*>(d_ + pos + 4);
+            // GDCM reads an unknown one with a length of 4 bytes; no guessing.
+            if (!KnownVr(vr)) throw DecodeError("DICOM: unknown value representation");
             sequence = std::memcmp(vr, "SQ", 2) == 0;
             if (LongVr(vr)) {
                 length = U32(pos + 8), pos += 12;

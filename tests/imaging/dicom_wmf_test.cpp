@@ -104,7 +104,13 @@ TEST(Dicom, GreyFramesColourAndInvertedGrey) {
     ASSERT_NE(at, huge.end());
     const std::size_t length_at = std::size_t(at - huge.begin()) + 8;  // after tag, VR, reserved
     huge[length_at + 3] = 0x7F;  // about 2 GB
-    for (const auto& bytes : {cut, huge}) {
+    // A value representation GDCM would read with a 4-byte length.
+    std::vector<std::uint8_t> unknown = test::ReadBytes(frames);
+    const std::uint8_t rows[] = {0x28, 0x00, 0x10, 0x00, 'U', 'S'};
+    const auto vr = std::search(unknown.begin(), unknown.end(), std::begin(rows), std::end(rows));
+    ASSERT_NE(vr, unknown.end());
+    vr[4] = 'B';
+    for (const auto& bytes : {cut, huge, unknown}) {
         const auto damaged = LoadPicturesFromMemory(bytes.data(), bytes.size(), "cut.dcm");
         ASSERT_EQ(damaged.size(), 1u);
         EXPECT_TRUE(damaged[0].placeholder);
