@@ -51,9 +51,9 @@ struct Files {
         // The photo with an Exif segment asking for orientation 6.
         {
             std::vector<std::uint8_t> bytes = Read(photo);
-            const std::uint8_t exif[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0,
-                                         8, 0, 0, 0, 1, 0, 0x12, 1, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,
-                                         0, 0, 0, 0};
+            const std::uint8_t exif[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0,    0, 'I', 'I',
+                                         42,   0,    8, 0,  0,   0,   1,   0,   0x12, 1, 3,   0,
+                                         1,    0,    0, 0,  6,   0,   0,   0,   0,    0, 0,   0};
             bytes.insert(bytes.begin() + 2, std::begin(exif), std::end(exif));
             Write(turned, bytes);
         }
@@ -149,7 +149,12 @@ BENCHMARK(BM_SegmentsOurs)->Unit(benchmark::kMillisecond)->UseManualTime()->MinT
 BENCHMARK(BM_SegmentsDjpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK(BM_PhotoFull)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_PhotoFullTurned)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
-BENCHMARK(BM_PhotoReduced)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_PhotoReduced)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2);
 BENCHMARK(BM_PhotoDjpegEighth)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -184,7 +189,8 @@ void HostileFiles(const std::string& dir) {
         const double probe = PeakMiB([&] { benchmark::DoNotOptimize(ProbePictures(f.path)); });
         const double pages = PeakMiB([&] {
             const std::size_t n = ProbePictures(f.path).size();
-            for (std::size_t i = 0; i < n; ++i) benchmark::DoNotOptimize(LoadPicture(f.path, int(i)));
+            for (std::size_t i = 0; i < n; ++i)
+                benchmark::DoNotOptimize(LoadPicture(f.path, int(i)));
         });
         std::printf("%-40s %8.1f %16.1f\n", f.name.c_str(), probe, pages);
     }

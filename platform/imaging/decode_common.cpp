@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "platform/imaging/decoders.h"
@@ -45,8 +45,7 @@ bool Pictures::WantsNext() const {
 }
 
 bool Pictures::Done() const {
-    return !request_.sizes_only && request_.page >= 0 &&
-           pages_.size() > std::size_t(request_.page);
+    return !request_.sizes_only && request_.page >= 0 && pages_.size() > std::size_t(request_.page);
 }
 
 int DpiFromPerMetre(double per_metre) {

@@ -5,8 +5,8 @@
 // whole pixel data must fit the file's budget.
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <streambuf>
 
@@ -31,7 +31,9 @@ class MemoryBuffer : public std::streambuf {
 
   protected:
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
-        char* base = dir == std::ios_base::beg ? eback() : dir == std::ios_base::cur ? gptr() : egptr();
+        char* base = dir == std::ios_base::beg   ? eback()
+                     : dir == std::ios_base::cur ? gptr()
+                                                 : egptr();
         if (off < eback() - base || off > egptr() - base) return pos_type(off_type(-1));
         setg(eback(), base + off, egptr());
         return pos_type(gptr() - eback());
@@ -45,8 +47,8 @@ class MemoryBuffer : public std::streambuf {
 constexpr std::size_t kMaxBufferBytes = std::size_t(1) << 30;
 
 template <typename T>
-void GreyFrame(const char* data, int width, int height, double slope, double intercept,
-               bool invert, Picture& picture) {
+void GreyFrame(const char* data, int width, int height, double slope, double intercept, bool invert,
+               Picture& picture) {
     const T* v = reinterpret_cast<const T*>(data);
     const std::size_t n = std::size_t(width) * std::size_t(height);
     if (n == 0) return;
@@ -115,7 +117,8 @@ class LengthCheck {
 
   private:
     std::uint32_t U16(std::size_t at) const {
-        return big_ ? std::uint32_t(d_[at]) << 8 | d_[at + 1] : d_[at] | std::uint32_t(d_[at + 1]) << 8;
+        return big_ ? std::uint32_t(d_[at]) << 8 | d_[at + 1]
+                    : d_[at] | std::uint32_t(d_[at + 1]) << 8;
     }
     std::uint32_t U32(std::size_t at) const {
         return big_ ? U16(at) << 16 | U16(at + 2) : U16(at) | U16(at + 2) << 16;
@@ -131,7 +134,8 @@ class LengthCheck {
         return false;
     }
     static bool LongVr(const char* vr) {
-        for (const char* v : {"OB", "OW", "OF", "SQ", "UT", "UN", "OD", "OL", "UC", "UR", "OV", "SV", "UV"})
+        for (const char* v :
+             {"OB", "OW", "OF", "SQ", "UT", "UN", "OD", "OL", "UC", "UR", "OV", "SV", "UV"})
             if (std::memcmp(vr, v, 2) == 0) return true;
         return false;
     }
@@ -237,7 +241,8 @@ void DecodeDicom(const Source& src, Pictures& out) {
                 image = &planar.GetOutput();
             }
             const std::size_t length = image->GetBufferLength();
-            if (length == 0 || length > kMaxBufferBytes) throw DecodeError("DICOM: pixel data too large");
+            if (length == 0 || length > kMaxBufferBytes)
+                throw DecodeError("DICOM: pixel data too large");
             pixels.resize(length);
             if (!image->GetBuffer(pixels.data())) throw DecodeError("DICOM: damaged pixel data");
         }
@@ -246,7 +251,8 @@ void DecodeDicom(const Source& src, Pictures& out) {
         const std::size_t sample_bytes = format.GetBitsAllocated() <= 8 ? 1 : 2;
         const std::size_t frame_bytes =
             std::size_t(width) * std::size_t(height) * std::size_t(samples) * sample_bytes;
-        if (std::size_t(f + 1) * frame_bytes > pixels.size()) throw DecodeError("DICOM: pixel data too short");
+        if (std::size_t(f + 1) * frame_bytes > pixels.size())
+            throw DecodeError("DICOM: pixel data too short");
         const char* frame = pixels.data() + std::size_t(f) * frame_bytes;
 
         LoadedPicture picture;
@@ -257,18 +263,22 @@ void DecodeDicom(const Source& src, Pictures& out) {
             const double slope = image->GetSlope(), intercept = image->GetIntercept();
             switch (format.GetScalarType()) {
                 case gdcm::PixelFormat::UINT8:
-                    GreyFrame<std::uint8_t>(frame, int(width), int(height), slope, intercept, invert, picture.picture);
+                    GreyFrame<std::uint8_t>(frame, int(width), int(height), slope, intercept,
+                                            invert, picture.picture);
                     break;
                 case gdcm::PixelFormat::INT8:
-                    GreyFrame<std::int8_t>(frame, int(width), int(height), slope, intercept, invert, picture.picture);
+                    GreyFrame<std::int8_t>(frame, int(width), int(height), slope, intercept, invert,
+                                           picture.picture);
                     break;
                 case gdcm::PixelFormat::UINT12:
                 case gdcm::PixelFormat::UINT16:
-                    GreyFrame<std::uint16_t>(frame, int(width), int(height), slope, intercept, invert, picture.picture);
+                    GreyFrame<std::uint16_t>(frame, int(width), int(height), slope, intercept,
+                                             invert, picture.picture);
                     break;
                 case gdcm::PixelFormat::INT12:
                 case gdcm::PixelFormat::INT16:
-                    GreyFrame<std::int16_t>(frame, int(width), int(height), slope, intercept, invert, picture.picture);
+                    GreyFrame<std::int16_t>(frame, int(width), int(height), slope, intercept,
+                                            invert, picture.picture);
                     break;
                 default:
                     throw DecodeError("DICOM: unsupported sample type");

@@ -93,7 +93,8 @@ bool SetExifOrientation(std::vector<std::uint8_t>& segment, int value) {
     }
     if (type == kLong) {
         for (int i = 0; i < 4; ++i)
-            at[i] = static_cast<std::uint8_t>(tiff.LittleEndian() ? v >> (8 * i) : v >> (24 - 8 * i));
+            at[i] =
+                static_cast<std::uint8_t>(tiff.LittleEndian() ? v >> (8 * i) : v >> (24 - 8 * i));
         return true;
     }
     return false;

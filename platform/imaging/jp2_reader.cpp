@@ -131,7 +131,8 @@ void DecodeJpeg2000(const Source& src, Pictures& out) {
             levels = static_cast<int>(info->m_default_tile_info.tccp_info[0].numresolutions);
         opj_destroy_cstr_info(&info);
         const std::int64_t longer = std::max(width, height);
-        while (reduce + 1 < levels && reduce < 30 && (longer >> (reduce + 1)) >= reduce_to) ++reduce;
+        while (reduce + 1 < levels && reduce < 30 && (longer >> (reduce + 1)) >= reduce_to)
+            ++reduce;
         if (reduce > 0 && !opj_set_decoded_resolution_factor(codec.get(), OPJ_UINT32(reduce)))
             reduce = 0;
     }

@@ -397,9 +397,8 @@ void DecodeJpeg(const Source& src, Pictures& out) {
     bool done = false;
     if (reduce_to > 0 && exif != nullptr && std::max(width, height) > reduce_to)
         done = FromThumbnail(*exif, width, height, reduce_to, orientation, &picture.picture);
-    if (!done &&
-        !Pixels(&d.cinfo, &d.err, ScaleDenominator(width, height, reduce_to), orientation,
-                &picture.picture))
+    if (!done && !Pixels(&d.cinfo, &d.err, ScaleDenominator(width, height, reduce_to), orientation,
+                         &picture.picture))
         d.Fail();
     // The picture is upright now: the segment the writer carries over must
     // not turn it again.

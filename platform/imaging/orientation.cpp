@@ -39,13 +39,27 @@ void OrientedRows::Put(int y, const std::uint8_t* row) {
         case 1:
             if (shown_.Row(y) != row) std::memcpy(shown_.Row(y), row, std::size_t(w) * 3);
             return;
-        case 2: first = shown_.Row(y) + 3 * (w - 1), step = -3; break;
-        case 3: first = shown_.Row(h - 1 - y) + 3 * (w - 1), step = -3; break;
-        case 4: std::memcpy(shown_.Row(h - 1 - y), row, std::size_t(w) * 3); return;
-        case 5: first = shown_.Row(0) + 3 * y, step = stride; break;
-        case 6: first = shown_.Row(0) + 3 * (h - 1 - y), step = stride; break;
-        case 7: first = shown_.Row(w - 1) + 3 * (h - 1 - y), step = -stride; break;
-        case 8: first = shown_.Row(w - 1) + 3 * y, step = -stride; break;
+        case 2:
+            first = shown_.Row(y) + 3 * (w - 1), step = -3;
+            break;
+        case 3:
+            first = shown_.Row(h - 1 - y) + 3 * (w - 1), step = -3;
+            break;
+        case 4:
+            std::memcpy(shown_.Row(h - 1 - y), row, std::size_t(w) * 3);
+            return;
+        case 5:
+            first = shown_.Row(0) + 3 * y, step = stride;
+            break;
+        case 6:
+            first = shown_.Row(0) + 3 * (h - 1 - y), step = stride;
+            break;
+        case 7:
+            first = shown_.Row(w - 1) + 3 * (h - 1 - y), step = -stride;
+            break;
+        case 8:
+            first = shown_.Row(w - 1) + 3 * y, step = -stride;
+            break;
     }
     std::uint8_t* d = first;
     for (int x = 0; x < w; ++x, d += step, row += 3) d[0] = row[0], d[1] = row[1], d[2] = row[2];

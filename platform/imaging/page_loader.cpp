@@ -67,8 +67,7 @@ std::vector<PageInfo> ProbePictures(const std::string& path, const DecodeLimits&
 }
 
 std::vector<PageInfo> ProbePicturesFromMemory(const std::uint8_t* data, std::size_t size,
-                                              const std::string& name,
-                                              const DecodeLimits& limits) {
+                                              const std::string& name, const DecodeLimits& limits) {
     return Probe(data, size, name, limits);
 }
 

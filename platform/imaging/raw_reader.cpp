@@ -1,8 +1,8 @@
 // Camera raw files through LibRaw: demosaiced with the camera's white balance
 // to 8-bit sRGB, the same way for every camera.
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include <libraw/libraw.h>

@@ -4,9 +4,9 @@
 // compression the library was built with, a band of rows at a time, each row
 // put where the page's orientation says; alpha is composited on white.
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -109,7 +109,8 @@ bool PlainStrips(TIFF* tif) {
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra_count, &extra);
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
-    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    const bool grey =
+        photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
     return !TIFFIsTiled(tif) && bits == 8 && planar == PLANARCONFIG_CONTIG && extra_count == 0 &&
            ((grey && samples == 1) || (photometric == PHOTOMETRIC_RGB && samples == 3));
 }
@@ -126,7 +127,8 @@ void DecodeRows(TIFF* tif, Memory& memory, std::uint32_t width, std::uint32_t he
     OrientedRows shown(picture, int(width), int(height), orientation);
     const bool invert = photometric == PHOTOMETRIC_MINISWHITE;
     for (std::uint32_t y = 0; y < height; ++y) {
-        if (TIFFReadScanline(tif, line.data(), y, 0) < 0) throw DecodeError("TIFF: " + memory.error);
+        if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
+            throw DecodeError("TIFF: " + memory.error);
         std::uint8_t* d = row.data();
         const std::uint8_t* s = line.data();
         if (samples == 1) {
@@ -155,7 +157,8 @@ void DecodePage(TIFF* tif, Memory& memory, std::uint32_t width, std::uint32_t he
     char message[1024] = "";
     TIFFRGBAImage img;
     std::memset(&img, 0, sizeof img);
-    if (!TIFFRGBAImageBegin(&img, tif, 1, message)) throw DecodeError(std::string("TIFF: ") + message);
+    if (!TIFFRGBAImageBegin(&img, tif, 1, message))
+        throw DecodeError(std::string("TIFF: ") + message);
     std::unique_ptr<TIFFRGBAImage, ImageEnd> end(&img);
     // Rows as stored; the turn is ours, for all eight orientations.
     img.req_orientation = img.orientation;
@@ -166,7 +169,8 @@ void DecodePage(TIFF* tif, Memory& memory, std::uint32_t width, std::uint32_t he
         TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
     unit = std::clamp<std::uint32_t>(unit, 1, height);
     const std::size_t row_bytes = std::size_t(width) * 4;
-    std::uint32_t band = std::uint32_t(std::max<std::size_t>(1, kBandBytes / row_bytes / unit)) * unit;
+    std::uint32_t band =
+        std::uint32_t(std::max<std::size_t>(1, kBandBytes / row_bytes / unit)) * unit;
     band = std::min(band, height);
     std::vector<std::uint32_t> raster(std::size_t(width) * band);
     std::vector<std::uint8_t> row(std::size_t(width) * 3);

@@ -100,10 +100,11 @@ TEST(Dicom, GreyFramesColourAndInvertedGrey) {
     cut.resize(cut.size() - 40);
     std::vector<std::uint8_t> huge = test::ReadBytes(frames);
     const std::uint8_t pixel_data[] = {0xE0, 0x7F, 0x10, 0x00};
-    const auto at = std::search(huge.begin(), huge.end(), std::begin(pixel_data), std::end(pixel_data));
+    const auto at =
+        std::search(huge.begin(), huge.end(), std::begin(pixel_data), std::end(pixel_data));
     ASSERT_NE(at, huge.end());
     const std::size_t length_at = std::size_t(at - huge.begin()) + 8;  // after tag, VR, reserved
-    huge[length_at + 3] = 0x7F;  // about 2 GB
+    huge[length_at + 3] = 0x7F;                                        // about 2 GB
     // A value representation GDCM would read with a 4-byte length.
     std::vector<std::uint8_t> unknown = test::ReadBytes(frames);
     const std::uint8_t rows[] = {0x28, 0x00, 0x10, 0x00, 'U', 'S'};
@@ -121,7 +122,9 @@ TEST(Dicom, GreyFramesColourAndInvertedGrey) {
 // red rectangle over the left half, a blue one over the last quarter.
 std::vector<std::uint8_t> Metafile() {
     std::vector<std::uint8_t> b;
-    auto u16 = [&](int v) { b.push_back(std::uint8_t(v & 0xFF)), b.push_back(std::uint8_t(v >> 8 & 0xFF)); };
+    auto u16 = [&](int v) {
+        b.push_back(std::uint8_t(v & 0xFF)), b.push_back(std::uint8_t(v >> 8 & 0xFF));
+    };
     auto u32 = [&](std::uint32_t v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
     u32(0x9AC6CDD7);
     u16(0), u16(0), u16(0), u16(200), u16(100), u16(96), u32(0);

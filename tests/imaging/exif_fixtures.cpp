@@ -16,17 +16,23 @@ class Writer {
   public:
     explicit Writer(bool big_endian) : big_(big_endian) {}
     void U16(std::uint32_t v) {
-        if (big_) Byte(v >> 8), Byte(v);
-        else Byte(v), Byte(v >> 8);
+        if (big_)
+            Byte(v >> 8), Byte(v);
+        else
+            Byte(v), Byte(v >> 8);
     }
     void U32(std::uint32_t v) {
-        if (big_) U16(v >> 16), U16(v & 0xFFFF);
-        else U16(v & 0xFFFF), U16(v >> 16);
+        if (big_)
+            U16(v >> 16), U16(v & 0xFFFF);
+        else
+            U16(v & 0xFFFF), U16(v >> 16);
     }
     void Entry(std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
         U16(tag), U16(type), U32(1);
-        if (type == 3) U16(value), U16(0);
-        else U32(value);
+        if (type == 3)
+            U16(value), U16(0);
+        else
+            U32(value);
     }
     void Byte(std::uint32_t v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
     std::vector<std::uint8_t> bytes;

@@ -87,8 +87,7 @@ TEST(Orientation, JpegSourcesAreShownUprightByEveryLoader) {
     }
 }
 
-void WriteTiff(const std::string& path, const Picture& p, int orientation,
-               int rows_per_strip = 5) {
+void WriteTiff(const std::string& path, const Picture& p, int orientation, int rows_per_strip = 5) {
     std::unique_ptr<TIFF, void (*)(TIFF*)> t(TIFFOpen(path.c_str(), "w"), TIFFClose);
     ASSERT_TRUE(t);
     TIFFSetField(t.get(), TIFFTAG_IMAGEWIDTH, p.Width());

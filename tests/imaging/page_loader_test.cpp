@@ -98,9 +98,9 @@ TEST(PageLoader, ReducedPicturesFitAndLookLikeTheFullOne) {
         std::string path;
         int max_side, width, height;
     };
-    for (const Case& c : {Case{jpeg, 100, 100, 75}, Case{jpeg, 640, 640, 480},
-                          Case{jpeg, 1000, 640, 480}, Case{png, 50, 30, 50},
-                          Case{j2k, 90, 90, 45}}) {
+    for (const Case& c :
+         {Case{jpeg, 100, 100, 75}, Case{jpeg, 640, 640, 480}, Case{jpeg, 1000, 640, 480},
+          Case{png, 50, 30, 50}, Case{j2k, 90, 90, 45}}) {
         SCOPED_TRACE(c.path + " at " + std::to_string(c.max_side));
         const LoadedPicture reduced = LoadReducedPicture(c.path, 0, c.max_side);
         ASSERT_FALSE(reduced.placeholder);
@@ -145,8 +145,7 @@ TEST(PageLoader, ExifThumbnailServesWhenLargeEnoughAndOfTheSameShape) {
         EXPECT_EQ(test::CornerLetters(reduced.picture), c.corners);
         // The segments are those of the picture, whatever the pixels came from.
         ASSERT_FALSE(reduced.params.segments.empty());
-        EXPECT_EQ(reduced.params.segments.back().data,
-                  test::ExifSegment(1, false, *c.thumbnail));
+        EXPECT_EQ(reduced.params.segments.back().data, test::ExifSegment(1, false, *c.thumbnail));
     }
 }
 
@@ -156,8 +155,8 @@ std::vector<std::uint8_t> WithSegments(std::vector<std::uint8_t> file,
     std::vector<std::uint8_t> inserted;
     for (const JpegSegment& s : segments) {
         const std::size_t length = s.data.size() + 2;
-        inserted.insert(inserted.end(), {0xFF, s.marker, std::uint8_t(length >> 8),
-                                         std::uint8_t(length & 0xFF)});
+        inserted.insert(inserted.end(),
+                        {0xFF, s.marker, std::uint8_t(length >> 8), std::uint8_t(length & 0xFF)});
         inserted.insert(inserted.end(), s.data.begin(), s.data.end());
     }
     file.insert(file.begin() + 2, inserted.begin(), inserted.end());
@@ -168,7 +167,7 @@ TEST(PageLoader, ManySegmentsAreKeptWithinTheBudget) {
     const std::vector<std::uint8_t> plain = EncodeJpeg(test::Gradient(32, 16), EncoderParams{});
     std::vector<JpegSegment> flood(80000, JpegSegment{0xFE, {'x', 'y'}});
     flood.push_back({0xE1, test::ExifSegment(1, false)});  // after the flood, still kept
-    for (int i = 0; i < 40; ++i)                          // 2.4 MB of colour profile
+    for (int i = 0; i < 40; ++i)                           // 2.4 MB of colour profile
         flood.push_back({0xE2, std::vector<std::uint8_t>(60000, std::uint8_t(i))});
     const std::vector<std::uint8_t> file = WithSegments(plain, flood);
     const auto pictures = LoadPicturesFromMemory(file.data(), file.size(), "flood.jpg");
