@@ -34,6 +34,28 @@ std::size_t PngLength(const std::uint8_t* png) {
     }
 }
 
+// libwmf allocates what the header declares (the largest record) before it
+// reads anything: a few bytes could ask for gigabytes. Walk the header and
+// the records first: each record within the file and within the declared
+// largest, which must itself fit in the file.
+void CheckRecords(const std::uint8_t* d, std::size_t n) {
+    auto u16 = [&](std::size_t at) { return std::uint32_t(d[at] | d[at + 1] << 8); };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::size_t pos = n >= 22 && std::memcmp(d, "\xD7\xCD\xC6\x9A", 4) == 0 ? 22 : 0;
+    if (n - pos < 18 || u16(pos + 2) != 9) throw DecodeError("WMF: bad header");
+    const std::size_t largest = std::size_t(u32(pos + 12)) * 2;
+    pos += 18;
+    if (largest > n - pos) throw DecodeError("WMF: records larger than the file");
+    while (n - pos >= 6) {
+        const std::size_t size = std::size_t(u32(pos)) * 2;
+        if (size < 6 || size > n - pos || size > largest)
+            throw DecodeError("WMF: a record beyond the file");
+        if (u16(pos + 4) == 0) return;  // the end record
+        pos += size;
+    }
+    throw DecodeError("WMF: no end record");
+}
+
 struct ApiCloser {
     void operator()(wmfAPI* api) const {
         wmf_mem_close(api);
@@ -44,6 +66,7 @@ struct ApiCloser {
 }  // namespace
 
 void DecodeWmf(const Source& src, Pictures& out) {
+    CheckRecords(src.data, src.size);
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_gd_function;

@@ -171,11 +171,17 @@ TEST(Metafile, WmfIsDrawn) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].width, 200);
 
+    // Cut short, or declaring a largest record of gigabytes (libwmf would
+    // allocate it): the placeholder, at once.
     std::vector<std::uint8_t> cut = Metafile();
-    cut.resize(30);
-    const auto damaged = LoadPicturesFromMemory(cut.data(), cut.size(), "cut.wmf");
-    ASSERT_EQ(damaged.size(), 1u);
-    EXPECT_TRUE(damaged[0].placeholder);
+    cut.resize(60);
+    std::vector<std::uint8_t> huge = Metafile();
+    huge[22 + 15] = 0x70;  // the header's largest record, in 16-bit words
+    for (const auto& bytes : {cut, huge}) {
+        const auto damaged = LoadPicturesFromMemory(bytes.data(), bytes.size(), "cut.wmf");
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_TRUE(damaged[0].placeholder);
+    }
 }
 
 TEST(Metafile, EnhancedMetafileIsRefusedWithAReason) {
