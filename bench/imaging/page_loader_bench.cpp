@@ -204,8 +204,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto time = [&](const char* name) {
+        const std::string prefix = std::string(name) + "/";
         for (const auto& [n, t] : reporter.times)
-            if (n == name) return t;
+            if (n.rfind(prefix, 0) == 0) return t;
         return 0.0;
     };
     auto ratio = [&](const char* ours, const char* theirs, const char* goal) {

@@ -248,10 +248,11 @@ bool Pixels(jpeg_decompress_struct* cinfo, ErrorManager* err, int scale_denom, i
     const int width = static_cast<int>(cinfo->output_width);
     const int height = static_cast<int>(cinfo->output_height);
     OrientedRows shown(*out, width, height, orientation);
-    // A row of the stored picture when it must be turned (or converted from
-    // CMYK) before it goes into place.
-    JSAMPARRAY line = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
-                                                  JPOOL_IMAGE, cinfo->output_width * 4, 1);
+    // A band of stored rows when they must be turned (or converted from
+    // CMYK) before they go into place.
+    constexpr int kBand = 64;
+    JSAMPARRAY band = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                  JPOOL_IMAGE, cinfo->output_width * 4, kBand);
     jpeg_start_decompress(cinfo);
     if (static_cast<int>(cinfo->output_width) != width ||
         static_cast<int>(cinfo->output_height) != height ||
@@ -271,12 +272,19 @@ bool Pixels(jpeg_decompress_struct* cinfo, ErrorManager* err, int scale_denom, i
         // Adobe writes CMYK inverted; without its segment take the plain form.
         const bool inverted = cinfo->saw_Adobe_marker != 0;
         while (cinfo->output_scanline < cinfo->output_height) {
-            const int y = static_cast<int>(cinfo->output_scanline);
-            jpeg_read_scanlines(cinfo, line, 1);
-            std::uint8_t* p = line[0];
-            if (cmyk) {
+            const int y0 = static_cast<int>(cinfo->output_scanline);
+            int count = 0;
+            while (count < kBand && cinfo->output_scanline < cinfo->output_height) {
+                const JDIMENSION read =
+                    jpeg_read_scanlines(cinfo, band + count, JDIMENSION(kBand - count));
+                if (read == 0) break;  // no more data (a memory source never suspends)
+                count += static_cast<int>(read);
+            }
+            if (count == 0) break;
+            for (int r = 0; cmyk && r < count; ++r) {
                 // In place: each 4-byte pixel becomes 3 bytes, never ahead of it.
-                std::uint8_t* d = line[0];
+                const std::uint8_t* p = band[r];
+                std::uint8_t* d = band[r];
                 for (JDIMENSION x = 0; x < cinfo->output_width; ++x, p += 4, d += 3) {
                     int c = p[0], m = p[1], yy = p[2], k = p[3];
                     if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
@@ -285,7 +293,7 @@ bool Pixels(jpeg_decompress_struct* cinfo, ErrorManager* err, int scale_denom, i
                     d[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
                 }
             }
-            shown.Put(y, line[0]);
+            shown.PutBand(y0, count, band);
         }
     }
     if (err->truncated) {

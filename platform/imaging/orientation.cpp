@@ -5,6 +5,7 @@
 
 #include "platform/imaging/orientation.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qv::imaging {
@@ -65,11 +66,38 @@ void OrientedRows::Put(int y, const std::uint8_t* row) {
     for (int x = 0; x < w; ++x, d += step, row += 3) d[0] = row[0], d[1] = row[1], d[2] = row[2];
 }
 
+void OrientedRows::PutBand(int y0, int count, const std::uint8_t* const* rows) {
+    count = std::min(count, height_ - y0);
+    if (!OrientationSwapsSides(orientation_) || y0 < 0) {
+        for (int r = 0; r < count; ++r) Put(y0 + r, rows[r]);
+        return;
+    }
+    // Stored column x is shown row x (5, 6) or W-1-x (7, 8); stored row y is
+    // shown column y (5, 8) or H-1-y (6, 7).
+    const bool row_is_x = orientation_ == 5 || orientation_ == 6;
+    const bool column_is_y = orientation_ == 5 || orientation_ == 8;
+    for (int x = 0; x < width_; ++x) {
+        std::uint8_t* shown_row = shown_.Row(row_is_x ? x : width_ - 1 - x);
+        for (int r = 0; r < count; ++r) {
+            const int y = y0 + r;
+            const std::uint8_t* s = rows[r] + 3 * x;
+            std::uint8_t* d = shown_row + 3 * (column_is_y ? y : height_ - 1 - y);
+            d[0] = s[0], d[1] = s[1], d[2] = s[2];
+        }
+    }
+}
+
 Picture Orient(const Picture& stored, int orientation) {
     if (ValidOrientation(orientation) == 1 || stored.Empty()) return stored;
     Picture shown;
     OrientedRows rows(shown, stored.Width(), stored.Height(), orientation);
-    for (int y = 0; y < stored.Height(); ++y) rows.Put(y, stored.Row(y));
+    constexpr int kBand = 16;
+    const std::uint8_t* band[kBand];
+    for (int y = 0; y < stored.Height(); y += kBand) {
+        const int count = std::min(kBand, stored.Height() - y);
+        for (int r = 0; r < count; ++r) band[r] = stored.Row(y + r);
+        rows.PutBand(y, count, band);
+    }
     return shown;
 }
 

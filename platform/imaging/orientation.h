@@ -26,6 +26,10 @@ class OrientedRows {
     OrientedRows(Picture& shown, int stored_width, int stored_height, int orientation);
     // Stored row y, stored_width pixels of 3 bytes (blue, green, red).
     void Put(int y, const std::uint8_t* row);
+    // Stored rows y0 to y0 + count - 1 at once: for the turns that swap the
+    // sides, each stored column then goes into place as one short run per
+    // shown row, which keeps the writes in cache.
+    void PutBand(int y0, int count, const std::uint8_t* const* rows);
     // Orientation 1: the stored row may be decoded straight into Row(y).
     bool Direct() const { return orientation_ == 1; }
     std::uint8_t* Row(int y) { return shown_.Row(y); }
