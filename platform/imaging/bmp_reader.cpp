@@ -278,11 +278,13 @@ void DecodeIco(const Source& src, Pictures& out) {
         if (size >= 8 && std::memcmp(image, "\x89PNG\r\n\x1A\n", 8) == 0) {
             Pictures one;
             DecodePng(Source{image, size, "png", limits}, one);
-            one[0].params = EncoderParams{};
-            out.push_back(std::move(one[0]));
+            LoadedPicture png = std::move(one.Kept().front());
+            png.params = EncoderParams{};
+            out.push_back(std::move(png));
         } else {
             out.push_back(DecodeDib(image, size, 0, true, limits));
         }
+        if (out.Done()) return;
     }
 }
 

@@ -1,12 +1,14 @@
 // What every decoder shares: the size checks, reading a file whole, and
 // turning a failed decode into the placeholder.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <memory>
+#include <cstring>
 
 #include "platform/imaging/decoders.h"
 #include "platform/imaging/operations.h"
@@ -21,12 +23,29 @@ void CheckSize(std::int64_t width, std::int64_t height, const DecodeLimits& limi
 }
 
 DecodeLimits RemainingLimits(const Pictures& so_far, const DecodeLimits& limits) {
-    std::int64_t used = 0;
-    for (const LoadedPicture& p : so_far)
-        used += std::int64_t(p.picture.Width()) * p.picture.Height();
     DecodeLimits next = limits;
-    next.max_pixels = std::min(limits.max_pixels, limits.max_total_pixels - used);
+    next.max_pixels = std::min(limits.max_pixels, limits.max_total_pixels - so_far.Pixels());
     return next;
+}
+
+void Pictures::push_back(LoadedPicture picture, int orientation) {
+    const bool wanted = WantsNext();
+    Skip(picture.picture.Width(), picture.picture.Height(), orientation);
+    if (wanted) kept_.push_back(std::move(picture));
+}
+
+void Pictures::Skip(int width, int height, int orientation) {
+    pages_.push_back(PageInfo{width, height, {}, false, orientation});
+    pixels_ += std::int64_t(width) * height;
+}
+
+bool Pictures::WantsNext() const {
+    if (request_.sizes_only) return false;
+    return request_.page < 0 || std::size_t(request_.page) == pages_.size();
+}
+
+bool Pictures::Done() const {
+    return !request_.sizes_only && request_.page >= 0 && pages_.size() > std::size_t(request_.page);
 }
 
 int DpiFromPerMetre(double per_metre) {
@@ -37,37 +56,63 @@ int DpiFromPerMetre(double per_metre) {
 
 // Files above this size are not pictures we could show (a 200-megapixel
 // picture uncompressed at 16 bits per channel is 1.2 GB).
+constexpr int kPlaceholderSide = 256;  // PlaceholderPicture's size
+
 constexpr std::size_t kMaxFileSize = std::size_t(2) << 30;
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         std::fclose);
-    if (!file) return false;
+    // Opened without waiting (a FIFO would block until a writer comes), then
+    // only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat st;
-    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        std::size_t(st.st_size) > kMaxFileSize)
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        std::uint64_t(st.st_size) > kMaxFileSize)
         return false;
     bytes.resize(std::size_t(st.st_size));
-    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
+    }
+    return true;
 }
 
-Pictures DecodeOrPlaceholder(const char* format, Decoder decode, const Source& src) {
-    Pictures pictures;
+Pictures DecodeOrPlaceholder(const char* format, Decoder decode, const Source& src,
+                             const PageRequest& request) {
+    Pictures pictures(request);
+    bool failed = false;
     try {
         decode(src, pictures);
-        if (!pictures.empty()) {
-            for (LoadedPicture& p : pictures) p.format = format;
-            return pictures;
-        }
     } catch (const std::exception&) {
-        // Damaged: the pages decoded so far stay, the placeholder follows.
+        // Damaged: the pages met so far stay, the placeholder follows.
+        failed = true;
     }
-    LoadedPicture placeholder;
-    placeholder.picture = PlaceholderPicture();
-    placeholder.format = format;
-    placeholder.placeholder = true;
-    pictures.push_back(std::move(placeholder));
+    if (failed || pictures.empty()) {
+        const bool wanted = pictures.WantsNext();
+        LoadedPicture placeholder;
+        placeholder.placeholder = true;
+        if (wanted) placeholder.picture = PlaceholderPicture();
+        pictures.Skip(kPlaceholderSide, kPlaceholderSide);
+        pictures.Pages().back().placeholder = true;
+        if (wanted) pictures.Kept().push_back(std::move(placeholder));
+    }
+    for (LoadedPicture& p : pictures.Kept()) p.format = format;
+    for (PageInfo& p : pictures.Pages()) p.format = format;
     return pictures;
+}
+
+Pictures DecodeJpegPages(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
+                         const PageRequest& request, bool* recognised) {
+    *recognised = size >= 3 && std::memcmp(data, "\xFF\xD8\xFF", 3) == 0;
+    if (!*recognised) return Pictures(request);
+    return DecodeOrPlaceholder("jpeg", DecodeJpeg, Source{data, size, "jpg", limits}, request);
 }
 
 }  // namespace detail

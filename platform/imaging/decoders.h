@@ -13,6 +13,7 @@
 
 #include "platform/imaging/limits.h"
 #include "platform/imaging/loader.h"
+#include "platform/imaging/page_loader.h"
 
 namespace qv::imaging::detail {
 
@@ -31,22 +32,73 @@ struct Source {
 // Throws DecodeError when the size is not allowed.
 void CheckSize(std::int64_t width, std::int64_t height, const DecodeLimits& limits);
 
-using Pictures = std::vector<LoadedPicture>;
+// Which pages a caller wants of a file.
+struct PageRequest {
+    int page = -1;            // every page (-1), or only this one's pixels
+    bool sizes_only = false;  // no pixels at all: the sizes of every page
+    // The caller fits the picture into reduce_to x reduce_to (0: full size):
+    // a decoder may give a smaller picture, as long as it still covers that.
+    int reduce_to = 0;
+};
+
+// What a decoder yields: every page it met, in order, and the pixels of the
+// pages the request wants. A decoder adds a page when it is complete: with
+// push_back once decoded (the pixels are dropped at once when not wanted),
+// or with Skip when its size is known and its pixels were not wanted.
+class Pictures {
+  public:
+    Pictures() = default;
+    explicit Pictures(const PageRequest& request) : request_(request) {}
+
+    void push_back(LoadedPicture picture, int orientation = 1);
+    void Skip(int width, int height, int orientation = 1);
+    // Whether the next page's pixels are wanted.
+    bool WantsNext() const;
+    // True when no later page is wanted: a decoder may stop reading.
+    bool Done() const;
+    // Pages met so far.
+    std::size_t size() const { return pages_.size(); }
+    bool empty() const { return pages_.empty(); }
+    // Pixels of every page met so far, for the limit of the whole file.
+    std::int64_t Pixels() const { return pixels_; }
+    const PageRequest& Request() const { return request_; }
+
+    std::vector<PageInfo>& Pages() { return pages_; }
+    std::vector<LoadedPicture>& Kept() { return kept_; }
+
+  private:
+    PageRequest request_;
+    std::vector<PageInfo> pages_;
+    std::vector<LoadedPicture> kept_;
+    std::int64_t pixels_ = 0;
+};
+
 using Decoder = void (*)(const Source&, Pictures&);
 
-// Reads a regular file whole; false when it cannot (missing, a folder,
-// unreadable, larger than any picture file could be).
+// Reads a regular file whole; false when it cannot (missing, a folder, a
+// FIFO or device, unreadable, larger than any picture file could be). Never
+// blocks on a FIFO: the file is opened without waiting and checked first.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
-// Runs the decoder; a failure, or no picture at all, gives the pictures
-// decoded so far and then the placeholder. Every picture gets the format name.
-Pictures DecodeOrPlaceholder(const char* format, Decoder decode, const Source& src);
+// Runs the decoder; a failure, or no picture at all, gives the pages met so
+// far and then the placeholder. Every page gets the format name.
+Pictures DecodeOrPlaceholder(const char* format, Decoder decode, const Source& src,
+                             const PageRequest& request = PageRequest{});
+
+// The pages of a file in memory as the request asks; recognised is set to
+// whether the content is a picture format at all (else no pages). name is
+// only used for its extension.
+Pictures DecodePages(const std::uint8_t* data, std::size_t size, const std::string& name,
+                     const DecodeLimits& limits, const PageRequest& request, bool* recognised);
+// The same for the JPEG-only loader of qv_imaging_core.
+Pictures DecodeJpegPages(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
+                         const PageRequest& request, bool* recognised);
 
 // Dots per inch from a count per metre (PNG, BMP), 0 when absent.
 int DpiFromPerMetre(double per_metre);
 
 // The limits for the next picture of a file: max_pixels shrunk to what the
-// pictures so far leave of max_total_pixels.
+// pages so far leave of max_total_pixels.
 DecodeLimits RemainingLimits(const Pictures& so_far, const DecodeLimits& limits);
 
 void DecodeJpeg(const Source& src, Pictures& out);
@@ -63,6 +115,8 @@ void DecodeTga(const Source& src, Pictures& out);
 void DecodePnm(const Source& src, Pictures& out);
 void DecodeWbmp(const Source& src, Pictures& out);
 void DecodePsd(const Source& src, Pictures& out);
+void DecodeDicom(const Source& src, Pictures& out);  // one page per frame
+void DecodeWmf(const Source& src, Pictures& out);
 
 // Decodes one device-independent bitmap: data starts at its information
 // header. pixel_offset is where its pixels start, 0 for right after the

@@ -1,7 +1,9 @@
 // GIF through giflib, every frame composed as an animation shows it: each
 // frame is drawn over what the previous frames left (after their disposal),
 // transparent pixels let the canvas through, and what no frame has painted
-// is white.
+// is white. A probe only measures the frames (their image data is skipped,
+// not decoded); one frame asked for is composed over the frames before it
+// without keeping them.
 
 #include <algorithm>
 #include <cstring>
@@ -53,6 +55,9 @@ void DecodeGif(const Source& src, Pictures& out) {
     if (!gif) throw DecodeError(Message(error));
     int width = gif->SWidth, height = gif->SHeight;
 
+    // A probe composes nothing.
+    const bool compose = !out.Request().sizes_only;
+    bool sized = false;
     Picture canvas, saved;
     std::vector<GifPixelType> line;
     GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
@@ -84,16 +89,30 @@ void DecodeGif(const Source& src, Pictures& out) {
         const GifImageDesc& desc = gif->Image;
         const int fl = desc.Left, ft = desc.Top, fw = desc.Width, fh = desc.Height;
         if (fw <= 0 || fh <= 0) throw DecodeError("GIF: empty frame");
-        if (canvas.Empty()) {
+        if (!sized) {
             // A screen smaller than the first frame (or none) grows to hold it.
             width = std::max(width, fl + fw);
             height = std::max(height, ft + fh);
             CheckSize(width, height, src.limits);
-            canvas.Resize(width, height);
-            canvas.Fill(255, 255, 255);
+            sized = true;
         }
         CheckSize(width, height, RemainingLimits(out, src.limits));
         CheckSize(fw, fh, src.limits);
+        if (!compose) {
+            int code_size = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetCode(gif.get(), &code_size, &block) == GIF_ERROR)
+                throw DecodeError(Message(gif->Error));
+            while (block != nullptr)
+                if (DGifGetCodeNext(gif.get(), &block) == GIF_ERROR)
+                    throw DecodeError(Message(gif->Error));
+            out.Skip(width, height);
+            continue;
+        }
+        if (canvas.Empty()) {
+            canvas.Resize(width, height);
+            canvas.Fill(255, 255, 255);
+        }
 
         // The previous frame's disposal.
         if (previous_disposal == DISPOSE_BACKGROUND) {
@@ -130,9 +149,14 @@ void DecodeGif(const Source& src, Pictures& out) {
                 }
             }
         }
-        LoadedPicture frame;
-        frame.picture = canvas;
-        out.push_back(std::move(frame));
+        if (out.WantsNext()) {
+            LoadedPicture frame;
+            frame.picture = canvas;
+            out.push_back(std::move(frame));
+        } else {
+            out.Skip(width, height);
+        }
+        if (out.Done()) return;
         previous = {fl, ft, fw, fh};
         previous_disposal = gcb.DisposalMode;
         gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};

@@ -1,6 +1,7 @@
 // JPEG 2000 (.jp2 files and bare code streams) through OpenJPEG. Grey, grey
 // with alpha, RGB and YCbCr (sYCC) pictures at any precision, with
-// subsampled components; alpha is composited on white.
+// subsampled components; alpha is composited on white. A probe reads the
+// header only; a reduced picture is decoded at a lower resolution level.
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,24 @@ void DecodeJpeg2000(const Source& src, Pictures& out) {
             std::int64_t(c.w) * c.h > std::int64_t(width) * height)
             throw DecodeError("JPEG 2000: bad component");
     }
+    if (!out.WantsNext()) {
+        out.Skip(static_cast<int>(width), static_cast<int>(height));
+        return;
+    }
+    // The lowest resolution level that still covers the reduced size.
+    int reduce = 0;
+    if (const int reduce_to = out.Request().reduce_to; reduce_to > 0) {
+        opj_codestream_info_v2_t* info = opj_get_cstr_info(codec.get());
+        int levels = 1;
+        if (info != nullptr && info->m_default_tile_info.tccp_info != nullptr)
+            levels = static_cast<int>(info->m_default_tile_info.tccp_info[0].numresolutions);
+        opj_destroy_cstr_info(&info);
+        const std::int64_t longer = std::max(width, height);
+        while (reduce + 1 < levels && reduce < 30 && (longer >> (reduce + 1)) >= reduce_to)
+            ++reduce;
+        if (reduce > 0 && !opj_set_decoded_resolution_factor(codec.get(), OPJ_UINT32(reduce)))
+            reduce = 0;
+    }
     if (!opj_decode(codec.get(), stream.get(), image.get()) ||
         !opj_end_decompress(codec.get(), stream.get()))
         throw DecodeError("JPEG 2000: " + memory.error);
@@ -137,10 +156,13 @@ void DecodeJpeg2000(const Source& src, Pictures& out) {
         alpha = &comps[alpha_index];
 
     LoadedPicture picture;
-    picture.picture.Resize(static_cast<int>(width), static_cast<int>(height));
-    for (std::uint32_t y = 0; y < height; ++y) {
+    const std::int64_t scale = std::int64_t(1) << reduce;
+    const std::int64_t shown_width = (width + scale - 1) / scale;
+    const std::int64_t shown_height = (height + scale - 1) / scale;
+    picture.picture.Resize(static_cast<int>(shown_width), static_cast<int>(shown_height));
+    for (std::uint32_t y = 0; y < shown_height; ++y) {
         std::uint8_t* d = picture.picture.Row(static_cast<int>(y));
-        for (std::uint32_t x = 0; x < width; ++x, d += 3) {
+        for (std::uint32_t x = 0; x < shown_width; ++x, d += 3) {
             int r, g, b;
             if (!colour) {
                 r = g = b = Sample(comps[0], x, y);

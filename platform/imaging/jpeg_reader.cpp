@@ -1,6 +1,10 @@
-// JPEG through libjpeg-turbo: decodes straight into blue-green-red rows and
-// captures progressive mode, density and every APPn and COM segment.
+// JPEG through libjpeg-turbo: decodes straight into blue-green-red rows,
+// turned as the Exif orientation asks, and captures progressive mode,
+// density and the APPn and COM segments (within a budget). A reduced picture
+// comes from DCT scaling, or from the Exif thumbnail when that is enough.
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +14,8 @@
 #include <jpeglib.h>
 
 #include "platform/imaging/decoders.h"
+#include "platform/imaging/exif.h"
+#include "platform/imaging/orientation.h"
 
 namespace qv::imaging::detail {
 namespace {
@@ -17,6 +23,24 @@ namespace {
 // More scans than any real encoder writes; a crafted progressive file with
 // thousands of empty scans would otherwise take very long.
 constexpr int kMaxScans = 1000;
+
+// What is kept of a source's segments for the writer. The JFIF, Exif and
+// XMP (APP1), colour profile (APP2) and Adobe segments: up to 256 of them and
+// 1 MB in all. Comments and other application segments are kept only within
+// a small share of that (256 of them, 64 KB), so a file of many thousands of
+// them costs nothing. Each segment counts its 4 bytes of marker and length.
+constexpr std::size_t kMaxKeptBytes = 1 << 20;
+constexpr std::size_t kMaxMinorBytes = 64 << 10;
+constexpr std::size_t kMaxSegments = 256;  // of each kind
+
+// Reads the APPn and COM segments as libjpeg meets them, in linear time
+// (libjpeg's own saving appends each to the end of a list).
+struct SegmentKeeper {
+    std::vector<JpegSegment>* segments;
+    std::size_t bytes = 0, minor_bytes = 0;
+    std::size_t major_count = 0, minor_count = 0;
+    bool failed = false;  // out of memory while keeping one
+};
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -105,82 +129,171 @@ bool ExifDensity(const std::vector<std::uint8_t>& d, int* dpi_x, int* dpi_y) {
     return true;
 }
 
-// All libjpeg calls live here, between setjmp and longjmp: this frame holds
-// no object with a destructor. Returns false with err->message set on error.
-bool DecodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const Source& src,
-                LoadedPicture* out) {
+// Reads the next n bytes of the source into to (or skips them when to is
+// null). False when the data ended (libjpeg's memory source then gives an
+// end-of-image marker, which ends the header reading anyway).
+bool ReadBytes(j_decompress_ptr cinfo, std::uint8_t* to, std::size_t n) {
+    jpeg_source_mgr* src = cinfo->src;
+    while (n > 0) {
+        if (src->bytes_in_buffer == 0 && !(*src->fill_input_buffer)(cinfo)) return false;
+        const std::size_t count = std::min<std::size_t>(n, src->bytes_in_buffer);
+        if (to != nullptr) std::memcpy(to, src->next_input_byte, count), to += count;
+        src->next_input_byte += count;
+        src->bytes_in_buffer -= count;
+        n -= count;
+    }
+    return true;
+}
+
+// The JFIF and Adobe facts libjpeg's own handlers would have taken.
+void Examine(j_decompress_ptr cinfo, int marker, const std::uint8_t* d, std::size_t n) {
+    if (marker == JPEG_APP0 && n >= 14 && std::memcmp(d, "JFIF\0", 5) == 0) {
+        cinfo->saw_JFIF_marker = TRUE;
+        cinfo->JFIF_major_version = d[5];
+        cinfo->JFIF_minor_version = d[6];
+        cinfo->density_unit = d[7];
+        cinfo->X_density = static_cast<UINT16>(d[8] << 8 | d[9]);
+        cinfo->Y_density = static_cast<UINT16>(d[10] << 8 | d[11]);
+    } else if (marker == JPEG_APP0 + 14 && n >= 12 && std::memcmp(d, "Adobe", 5) == 0) {
+        cinfo->saw_Adobe_marker = TRUE;
+        cinfo->Adobe_transform = d[11];
+    }
+}
+
+// libjpeg's handler of every APPn and COM segment: keeps it within the
+// budget, else skips it.
+boolean ReadSegment(j_decompress_ptr cinfo) {
+    auto* keeper = static_cast<SegmentKeeper*>(cinfo->client_data);
+    std::uint8_t length_bytes[2];
+    if (!ReadBytes(cinfo, length_bytes, 2)) return TRUE;
+    const std::size_t length = std::size_t(length_bytes[0] << 8 | length_bytes[1]);
+    const std::size_t n = length >= 2 ? length - 2 : 0;
+    const int marker = cinfo->unread_marker;
+    const bool major = marker == JPEG_APP0 || marker == JPEG_APP0 + 1 || marker == JPEG_APP0 + 2 ||
+                       marker == JPEG_APP0 + 14;
+    const std::size_t cost = n + 4;
+    const bool keep = keeper->bytes + cost <= kMaxKeptBytes &&
+                      (major ? keeper->major_count < kMaxSegments
+                             : keeper->minor_count < kMaxSegments &&
+                                   keeper->minor_bytes + cost <= kMaxMinorBytes);
+    if (keep && !keeper->failed) {
+        JpegSegment* segment = nullptr;
+        try {
+            keeper->segments->push_back(JpegSegment{static_cast<std::uint8_t>(marker), {}});
+            segment = &keeper->segments->back();
+            segment->data.resize(n);
+        } catch (...) {
+            keeper->failed = true;
+            if (segment != nullptr) keeper->segments->pop_back();
+            segment = nullptr;
+        }
+        if (segment != nullptr) {
+            if (!ReadBytes(cinfo, segment->data.data(), n)) {
+                keeper->segments->pop_back();
+                return TRUE;
+            }
+            keeper->bytes += cost;
+            if (major)
+                ++keeper->major_count;
+            else
+                ++keeper->minor_count, keeper->minor_bytes += cost;
+            Examine(cinfo, marker, segment->data.data(), n);
+            return TRUE;
+        }
+    }
+    // Not kept: still the JFIF and Adobe facts, from the segment's start.
+    if (marker == JPEG_APP0 || marker == JPEG_APP0 + 14) {
+        std::uint8_t start[14];
+        const std::size_t head = std::min<std::size_t>(n, sizeof start);
+        if (!ReadBytes(cinfo, start, head)) return TRUE;
+        Examine(cinfo, marker, start, head);
+        ReadBytes(cinfo, nullptr, n - head);
+        return TRUE;
+    }
+    ReadBytes(cinfo, nullptr, n);
+    return TRUE;
+}
+
+// The libjpeg calls live in Header and Pixels, between setjmp and longjmp:
+// these frames hold no object with a destructor. Each returns false with
+// err->message set on error.
+bool Header(jpeg_decompress_struct* cinfo, ErrorManager* err, const Source& src,
+            SegmentKeeper* keeper) {
     if (setjmp(err->jump)) return false;
     jpeg_create_decompress(cinfo);
     cinfo->progress = &err->progress;
     jpeg_mem_src(cinfo, src.data, static_cast<unsigned long>(src.size));
-    jpeg_save_markers(cinfo, JPEG_COM, 0xFFFF);
-    for (int i = 0; i < 16; ++i) jpeg_save_markers(cinfo, JPEG_APP0 + i, 0xFFFF);
+    cinfo->client_data = keeper;
+    jpeg_set_marker_processor(cinfo, JPEG_COM, ReadSegment);
+    for (int i = 0; i < 16; ++i) jpeg_set_marker_processor(cinfo, JPEG_APP0 + i, ReadSegment);
     jpeg_read_header(cinfo, TRUE);
-
-    if (!SizeAllowed(cinfo->image_width, cinfo->image_height, src.limits)) {
-        std::snprintf(err->message, sizeof err->message, "picture too large: %u x %u",
-                      cinfo->image_width, cinfo->image_height);
+    if (keeper->failed) {
+        std::snprintf(err->message, sizeof err->message, "out of memory");
         return false;
     }
+    return true;
+}
+
+// Decodes at 1/scale_denom of the full size, each row put where orientation
+// says.
+bool Pixels(jpeg_decompress_struct* cinfo, ErrorManager* err, int scale_denom, int orientation,
+            Picture* out) {
+    if (setjmp(err->jump)) return false;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     cinfo->dct_method = JDCT_ISLOW;
-
-    out->params.progressive = cinfo->progressive_mode != 0;
-    int dpi_x = 0, dpi_y = 0;
-    if (cinfo->saw_JFIF_marker) {
-        dpi_x = ToDpi(cinfo->X_density, cinfo->density_unit);
-        dpi_y = ToDpi(cinfo->Y_density, cinfo->density_unit);
-    }
-    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m != nullptr; m = m->next) {
-        JpegSegment segment;
-        segment.marker = static_cast<std::uint8_t>(m->marker);
-        segment.data.assign(m->data, m->data + m->data_length);
-        out->params.segments.push_back(std::move(segment));
-    }
-    // Without a density in the JFIF segment (cameras write none), the Exif
-    // resolution is the source's.
-    for (const JpegSegment& s : out->params.segments)
-        if (!(dpi_x > 0 && dpi_y > 0) && s.marker == JPEG_APP0 + 1)
-            ExifDensity(s.data, &dpi_x, &dpi_y);
-    if (dpi_x > 0 && dpi_y > 0) {
-        out->params.dpi_x = dpi_x;
-        out->params.dpi_y = dpi_y;
-    }
-
-    out->picture.ResizeForOverwrite(static_cast<int>(cinfo->image_width),
-                                    static_cast<int>(cinfo->image_height));
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = static_cast<unsigned int>(scale_denom);
+    jpeg_calc_output_dimensions(cinfo);
+    const int width = static_cast<int>(cinfo->output_width);
+    const int height = static_cast<int>(cinfo->output_height);
+    OrientedRows shown(*out, width, height, orientation);
+    // A band of stored rows when they must be turned (or converted from
+    // CMYK) before they go into place.
+    constexpr int kBand = 64;
+    JSAMPARRAY band = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                  JPOOL_IMAGE, cinfo->output_width * 4, kBand);
     jpeg_start_decompress(cinfo);
-    if (static_cast<int>(cinfo->output_width) != out->picture.Width() ||
-        static_cast<int>(cinfo->output_height) != out->picture.Height() ||
+    if (static_cast<int>(cinfo->output_width) != width ||
+        static_cast<int>(cinfo->output_height) != height ||
         cinfo->output_components != (cmyk ? 4 : 3)) {
         std::snprintf(err->message, sizeof err->message, "unexpected output size");
         return false;
     }
-    if (!cmyk) {
+    if (!cmyk && shown.Direct()) {
         while (cinfo->output_scanline < cinfo->output_height) {
             JSAMPROW rows[4];
             int n = 0;
             for (; n < 4 && cinfo->output_scanline + n < cinfo->output_height; ++n)
-                rows[n] = out->picture.Row(static_cast<int>(cinfo->output_scanline) + n);
+                rows[n] = shown.Row(static_cast<int>(cinfo->output_scanline) + n);
             jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(n));
         }
     } else {
         // Adobe writes CMYK inverted; without its segment take the plain form.
         const bool inverted = cinfo->saw_Adobe_marker != 0;
-        JSAMPARRAY line = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
-                                                      JPOOL_IMAGE, cinfo->output_width * 4, 1);
         while (cinfo->output_scanline < cinfo->output_height) {
-            std::uint8_t* row = out->picture.Row(static_cast<int>(cinfo->output_scanline));
-            jpeg_read_scanlines(cinfo, line, 1);
-            const std::uint8_t* p = line[0];
-            for (JDIMENSION x = 0; x < cinfo->output_width; ++x, p += 4) {
-                int c = p[0], m = p[1], y = p[2], k = p[3];
-                if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-                row[3 * x] = static_cast<std::uint8_t>((y * k + 127) / 255);
-                row[3 * x + 1] = static_cast<std::uint8_t>((m * k + 127) / 255);
-                row[3 * x + 2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+            const int y0 = static_cast<int>(cinfo->output_scanline);
+            int count = 0;
+            while (count < kBand && cinfo->output_scanline < cinfo->output_height) {
+                const JDIMENSION read =
+                    jpeg_read_scanlines(cinfo, band + count, JDIMENSION(kBand - count));
+                if (read == 0) break;  // no more data (a memory source never suspends)
+                count += static_cast<int>(read);
             }
+            if (count == 0) break;
+            for (int r = 0; cmyk && r < count; ++r) {
+                // In place: each 4-byte pixel becomes 3 bytes, never ahead of it.
+                const std::uint8_t* p = band[r];
+                std::uint8_t* d = band[r];
+                for (JDIMENSION x = 0; x < cinfo->output_width; ++x, p += 4, d += 3) {
+                    int c = p[0], m = p[1], yy = p[2], k = p[3];
+                    if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
+                    d[0] = static_cast<std::uint8_t>((yy * k + 127) / 255);
+                    d[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+                    d[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+                }
+            }
+            shown.PutBand(y0, count, band);
         }
     }
     if (err->truncated) {
@@ -190,29 +303,115 @@ bool DecodeInto(jpeg_decompress_struct* cinfo, ErrorManager* err, const Source& 
     return true;
 }
 
+class Decompressor {
+  public:
+    Decompressor() {
+        std::memset(&cinfo, 0, sizeof cinfo);
+        std::memset(&err, 0, sizeof err);
+        cinfo.err = jpeg_std_error(&err.pub);
+        err.pub.error_exit = ErrorExit;
+        err.pub.emit_message = EmitMessage;
+        err.progress.progress_monitor = Progress;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    [[noreturn]] void Fail() const { throw DecodeError(std::string("JPEG: ") + err.message); }
+
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+};
+
+// The largest DCT scaling (1/2, 1/4, 1/8) whose picture still covers
+// reduce_to x reduce_to on its longer side; 1 when none does.
+int ScaleDenominator(int width, int height, int reduce_to) {
+    if (reduce_to <= 0) return 1;
+    const int longer = std::max(width, height);
+    for (int denom : {8, 4, 2})
+        if ((longer + denom - 1) / denom >= reduce_to) return denom;
+    return 1;
+}
+
+// The Exif thumbnail as the reduced picture, when it is at least reduce_to on
+// its longer side and has the picture's proportions (no bars).
+bool FromThumbnail(const JpegSegment& exif, int width, int height, int reduce_to, int orientation,
+                   Picture* out) {
+    std::size_t at = 0, length = 0;
+    if (!ExifThumbnail(exif.data.data(), exif.data.size(), &at, &length)) return false;
+    Decompressor thumb;
+    SegmentKeeper keeper;
+    std::vector<JpegSegment> ignored;
+    keeper.segments = &ignored;
+    const Source src{exif.data.data() + at, length, "jpg", DecodeLimits{}};
+    if (!Header(&thumb.cinfo, &thumb.err, src, &keeper)) return false;
+    const int tw = static_cast<int>(thumb.cinfo.image_width);
+    const int th = static_cast<int>(thumb.cinfo.image_height);
+    if (std::max(tw, th) < reduce_to || std::int64_t(tw) * th > 4000000) return false;
+    const double ratio = double(width) / height, thumb_ratio = double(tw) / th;
+    if (std::abs(ratio - thumb_ratio) > 0.02 * ratio) return false;
+    Picture picture;
+    if (!Pixels(&thumb.cinfo, &thumb.err, 1, orientation, &picture)) return false;
+    *out = std::move(picture);
+    return true;
+}
+
 }  // namespace
 
 void DecodeJpeg(const Source& src, Pictures& out) {
-    jpeg_decompress_struct cinfo;
-    std::memset(&cinfo, 0, sizeof cinfo);
-    ErrorManager err;
-    std::memset(&err, 0, sizeof err);
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = ErrorExit;
-    err.pub.emit_message = EmitMessage;
-    err.progress.progress_monitor = Progress;
+    Decompressor d;
     LoadedPicture picture;
     picture.format = "jpeg";
-    bool ok = false;
-    try {
-        ok = DecodeInto(&cinfo, &err, src, &picture);
-    } catch (...) {
-        jpeg_destroy_decompress(&cinfo);
-        throw;
+    SegmentKeeper keeper;
+    keeper.segments = &picture.params.segments;
+    if (!Header(&d.cinfo, &d.err, src, &keeper)) d.Fail();
+    const int width = static_cast<int>(d.cinfo.image_width);
+    const int height = static_cast<int>(d.cinfo.image_height);
+    if (!SizeAllowed(width, height, RemainingLimits(out, src.limits)))
+        throw DecodeError("JPEG: picture too large: " + std::to_string(width) + " x " +
+                          std::to_string(height));
+
+    picture.params.progressive = d.cinfo.progressive_mode != 0;
+    int dpi_x = 0, dpi_y = 0;
+    if (d.cinfo.saw_JFIF_marker) {
+        dpi_x = ToDpi(d.cinfo.X_density, d.cinfo.density_unit);
+        dpi_y = ToDpi(d.cinfo.Y_density, d.cinfo.density_unit);
     }
-    jpeg_destroy_decompress(&cinfo);
-    if (!ok) throw DecodeError(std::string("JPEG: ") + err.message);
-    out.push_back(std::move(picture));
+    // The first Exif segment: the orientation, and without a density in the
+    // JFIF segment (cameras write none), the source's resolution.
+    JpegSegment* exif = nullptr;
+    for (JpegSegment& s : picture.params.segments)
+        if (s.marker == JPEG_APP0 + 1 && s.data.size() >= 6 &&
+            std::memcmp(s.data.data(), "Exif\0\0", 6) == 0) {
+            exif = &s;
+            break;
+        }
+    int orientation = 1;
+    if (exif != nullptr) {
+        orientation = ExifOrientation(exif->data.data(), exif->data.size());
+        if (!(dpi_x > 0 && dpi_y > 0)) ExifDensity(exif->data, &dpi_x, &dpi_y);
+    }
+    if (dpi_x > 0 && dpi_y > 0) {
+        picture.params.dpi_x = dpi_x;
+        picture.params.dpi_y = dpi_y;
+    }
+    const bool swap = OrientationSwapsSides(orientation);
+    if (!out.WantsNext()) {
+        out.Skip(swap ? height : width, swap ? width : height, orientation);
+        return;
+    }
+
+    const int reduce_to = out.Request().reduce_to;
+    bool done = false;
+    if (reduce_to > 0 && exif != nullptr && std::max(width, height) > reduce_to)
+        done = FromThumbnail(*exif, width, height, reduce_to, orientation, &picture.picture);
+    if (!done && !Pixels(&d.cinfo, &d.err, ScaleDenominator(width, height, reduce_to), orientation,
+                         &picture.picture))
+        d.Fail();
+    // The picture is upright now: the segment the writer carries over must
+    // not turn it again.
+    if (exif != nullptr && orientation != 1) SetExifOrientation(exif->data, 1);
+    out.push_back(std::move(picture), orientation);
 }
 
 }  // namespace qv::imaging::detail

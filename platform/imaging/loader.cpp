@@ -38,6 +38,8 @@ const Format kTga{"tga", detail::DecodeTga};
 const Format kPnm{"pnm", detail::DecodePnm};
 const Format kWbmp{"wbmp", detail::DecodeWbmp};
 const Format kPsd{"psd", detail::DecodePsd};
+const Format kDicom{"dicom", detail::DecodeDicom};
+const Format kWmf{"wmf", detail::DecodeWmf};
 
 struct Extension {
     const char* ext;
@@ -57,7 +59,8 @@ const Extension kExtensions[] = {
     {"dcx", &kDcx},      {"tga", &kTga},      {"targa", &kTga},    {"vda", &kTga},
     {"icb", &kTga},      {"vst", &kTga},      {"pix", &kTga},      {"pxm", &kPnm},
     {"ppm", &kPnm},      {"pgm", &kPnm},      {"pbm", &kPnm},      {"pnm", &kPnm},
-    {"wbmp", &kWbmp},    {"psd", &kPsd},
+    {"wbmp", &kWbmp},    {"psd", &kPsd},      {"dcm", &kDicom},    {"dic", &kDicom},
+    {"dicom", &kDicom},  {"v2", &kDicom},     {"wmf", &kWmf},
 };
 
 const Format* ByExtension(const std::string& ext) {
@@ -92,6 +95,8 @@ const Format* ByStrongSignature(const std::uint8_t* d, std::size_t n, const std:
         StartsWith(d, n, "II+\0", 4) || StartsWith(d, n, "MM\0+", 4))
         return ByExtension(ext) == &kRaw ? &kRaw : &kTiff;
     if (StartsWith(d, n, "8BPS", 4)) return &kPsd;
+    if (n >= 132 && std::memcmp(d + 128, "DICM", 4) == 0) return &kDicom;
+    if (StartsWith(d, n, "\xD7\xCD\xC6\x9A", 4)) return &kWmf;  // placeable metafile
     if (StartsWith(d, n, "\xB1\x68\xDE\x3A", 4)) return &kDcx;
     if (StartsWith(d, n, "BM", 2) && n >= 18) return &kBmp;
     if (n >= 3 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6' && IsSpace(d[2])) return &kPnm;
@@ -124,23 +129,54 @@ std::string LowerExtension(const std::string& name) {
 const Format* Identify(const std::uint8_t* d, std::size_t n, const std::string& ext) {
     if (const Format* f = ByStrongSignature(d, n, ext)) return f;
     const Format* by_ext = ByExtension(ext);
-    if (by_ext == &kTga || by_ext == &kWbmp || by_ext == &kRaw) return by_ext;
+    // Formats without a signature of their own (DICOM without its preamble,
+    // a metafile without the placeable header) go by their extension.
+    if (by_ext == &kTga || by_ext == &kWbmp || by_ext == &kRaw || by_ext == &kDicom ||
+        by_ext == &kWmf)
+        return by_ext;
     if (const Format* f = ByWeakSignature(d, n)) return f;
     return by_ext;
 }
 
+bool IsEnhancedMetafile(const std::uint8_t* d, std::size_t n, const std::string& ext) {
+    return ext == "emf" || (n >= 44 && d[0] == 1 && d[1] == 0 && d[2] == 0 && d[3] == 0 &&
+                            std::memcmp(d + 40, " EMF", 4) == 0);
+}
+
 }  // namespace
 
-std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std::size_t size,
-                                                  const std::string& name,
-                                                  const DecodeLimits& limits) {
+std::string UnsupportedFormatMessage(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    detail::ReadWholeFile(path, bytes);
+    const std::string ext = LowerExtension(path);
+    if (Identify(bytes.data(), bytes.size(), ext) != nullptr) return {};
+    if (IsEnhancedMetafile(bytes.data(), bytes.size(), ext))
+        return "Enhanced Metafile (EMF) pictures are not supported";
+    return {};
+}
+
+namespace detail {
+
+Pictures DecodePages(const std::uint8_t* data, std::size_t size, const std::string& name,
+                     const DecodeLimits& limits, const PageRequest& request, bool* recognised) {
     static const std::uint8_t kNothing = 0;
     if (data == nullptr) data = &kNothing, size = 0;
     const std::string ext = LowerExtension(name);
     const Format* format = Identify(data, size, ext);
-    if (format == nullptr) return {};
-    return detail::DecodeOrPlaceholder(format->name, format->decode,
-                                       Source{data, size, ext, limits});
+    *recognised = format != nullptr;
+    if (format == nullptr) return Pictures(request);
+    return DecodeOrPlaceholder(format->name, format->decode, Source{data, size, ext, limits},
+                               request);
+}
+
+}  // namespace detail
+
+std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std::size_t size,
+                                                  const std::string& name,
+                                                  const DecodeLimits& limits) {
+    bool recognised = false;
+    Pictures pictures = detail::DecodePages(data, size, name, limits, {}, &recognised);
+    return std::move(pictures.Kept());
 }
 
 std::vector<LoadedPicture> LoadPictures(const std::string& path, const DecodeLimits& limits) {

@@ -44,7 +44,7 @@ struct LoadedPicture {
     Picture picture;
     EncoderParams params;
     // "jpeg", "png", "jpeg2000", "tiff", "gif", "raw", "bmp", "ico", "cur",
-    // "pcx", "dcx", "tga", "pnm", "wbmp", "psd"; the format of the file also
+    // "pcx", "dcx", "tga", "pnm", "wbmp", "psd", "dicom", "wmf"; the format of the file also
     // for a placeholder.
     std::string format;
     bool placeholder = false;  // the picture is the placeholder picture
@@ -67,5 +67,10 @@ std::vector<LoadedPicture> LoadJpegPictures(const std::string& path,
 std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std::size_t size,
                                                   const std::string& name,
                                                   const DecodeLimits& limits = DecodeLimits{});
+
+// For a file that gives no pictures because it is of a kind the loader
+// knows but cannot read (Enhanced Metafile: no maintained library draws
+// one on this system), the reason to tell the user; empty otherwise.
+std::string UnsupportedFormatMessage(const std::string& path);
 
 }  // namespace qv::imaging

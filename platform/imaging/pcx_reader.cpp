@@ -129,6 +129,7 @@ void DecodeDcx(const Source& src, Pictures& out) {
         if (start >= src.size) throw DecodeError("DCX: page outside the file");
         out.push_back(
             DecodeOnePcx(src.data + start, end - start, RemainingLimits(out, src.limits)));
+        if (out.Done()) return;
     }
 }
 

@@ -82,7 +82,7 @@ void Picture::Resize(int width, int height) {
         data_.reset();
         return;
     }
-    if (!SizeAllowed(width, height, DecodeLimits{}))
+    if (!PictureSizeAllowed(width, height))
         throw std::length_error("picture size out of range: " + std::to_string(width) + " x " +
                                 std::to_string(height));
     const int stride = StrideFor(width);
@@ -93,7 +93,7 @@ void Picture::Resize(int width, int height) {
 }
 
 void Picture::ResizeForOverwrite(int width, int height) {
-    if (width == 0 || height == 0 || !SizeAllowed(width, height, DecodeLimits{})) {
+    if (width == 0 || height == 0 || !PictureSizeAllowed(width, height)) {
         Resize(width, height);  // empty, or the error
         return;
     }

@@ -47,6 +47,10 @@ void DecodePng(const Source& src, Pictures& out) {
     if (!png_image_begin_read_from_memory(&image, src.data, src.size))
         throw DecodeError(std::string("PNG: ") + image.message);
     CheckSize(image.width, image.height, src.limits);
+    if (!out.WantsNext()) {
+        out.Skip(static_cast<int>(image.width), static_cast<int>(image.height));
+        return;
+    }
     image.format = PNG_FORMAT_BGR;
     LoadedPicture picture;
     picture.format = "png";

@@ -120,6 +120,7 @@ void DecodePnm(const Source& src, Pictures& out) {
     out.push_back(DecodeOnePnm(in, src.limits));
     // Further pictures follow directly (after white space) in a multi-image file.
     for (;;) {
+        if (out.Done()) return;
         while (!in.AtEnd() && IsSpace(src.data[in.Position()])) in.Skip(1);
         if (in.Remaining() < 3 || src.data[in.Position()] != 'P') return;
         out.push_back(DecodeOnePnm(in, RemainingLimits(out, src.limits)));

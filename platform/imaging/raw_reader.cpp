@@ -1,6 +1,7 @@
 // Camera raw files through LibRaw: demosaiced with the camera's white balance
 // to 8-bit sRGB, the same way for every camera.
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -38,6 +39,17 @@ void DecodeRaw(const Source& src, Pictures& out) {
     CheckSize(s.raw_width, s.raw_height, src.limits);
     CheckSize(s.iwidth, s.iheight, src.limits);
     CheckSize(s.width, s.height, src.limits);
+    if (!out.WantsNext()) {
+        // The size the processed picture will have (turned, pixel aspect).
+        Check(raw->adjust_sizes_info_only(), "size");
+        CheckSize(s.iwidth, s.iheight, src.limits);
+        out.Skip(s.iwidth, s.iheight);
+        return;
+    }
+    // Half size is a cheap reduced picture (no demosaicing).
+    const int reduce_to = out.Request().reduce_to;
+    if (reduce_to > 0 && std::max(s.width, s.height) / 2 >= reduce_to)
+        raw->imgdata.params.half_size = 1;
     Check(raw->unpack(), "unpack");
     Check(raw->dcraw_process(), "process");
     int code = LIBRAW_SUCCESS;

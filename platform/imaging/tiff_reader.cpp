@@ -1,7 +1,10 @@
-// TIFF through libtiff, every page. Each page goes through libtiff's RGBA
-// interface, which knows every photometric interpretation and compression
-// the library was built with; alpha is composited on white.
+// TIFF through libtiff, page by page: a page whose pixels are not wanted is
+// only measured from its directory. Each decoded page goes through libtiff's
+// RGBA interface, which knows every photometric interpretation and
+// compression the library was built with, a band of rows at a time, each row
+// put where the page's orientation says; alpha is composited on white.
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <tiffio.h>
 
 #include "platform/imaging/decoders.h"
+#include "platform/imaging/orientation.h"
 
 namespace qv::imaging::detail {
 namespace {
@@ -87,6 +91,112 @@ void ReadDensity(TIFF* tif, EncoderParams& params) {
         params.dpi_x = static_cast<int>(dx), params.dpi_y = static_cast<int>(dy);
 }
 
+struct ImageEnd {
+    void operator()(TIFFRGBAImage* img) const { TIFFRGBAImageEnd(img); }
+};
+
+// About this many bytes of RGBA rows at a time (whole strips or tiles).
+constexpr std::size_t kBandBytes = 4 << 20;
+
+// Plain 8-bit grey or RGB in one plane, in strips: read a row at a time,
+// whatever the strips' size (the RGBA interface would need a band of whole
+// strips, which for a page of one strip is the page at 4 bytes a pixel).
+bool PlainStrips(TIFF* tif) {
+    std::uint16_t bits = 0, samples = 0, planar = 0, photometric = 0, extra_count = 0;
+    std::uint16_t* extra = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra_count, &extra);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+    const bool grey =
+        photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    return !TIFFIsTiled(tif) && bits == 8 && planar == PLANARCONFIG_CONTIG && extra_count == 0 &&
+           ((grey && samples == 1) || (photometric == PHOTOMETRIC_RGB && samples == 3));
+}
+
+void DecodeRows(TIFF* tif, Memory& memory, std::uint32_t width, std::uint32_t height,
+                int orientation, Picture& picture) {
+    std::uint16_t samples = 1, photometric = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    const tmsize_t line_size = TIFFScanlineSize(tif);
+    if (line_size < tmsize_t(width) * samples) throw DecodeError("TIFF: bad row size");
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(line_size));
+    std::vector<std::uint8_t> row(std::size_t(width) * 3);
+    OrientedRows shown(picture, int(width), int(height), orientation);
+    const bool invert = photometric == PHOTOMETRIC_MINISWHITE;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
+            throw DecodeError("TIFF: " + memory.error);
+        std::uint8_t* d = row.data();
+        const std::uint8_t* s = line.data();
+        if (samples == 1) {
+            for (std::uint32_t x = 0; x < width; ++x, d += 3) {
+                const std::uint8_t v = invert ? std::uint8_t(255 - s[x]) : s[x];
+                d[0] = d[1] = d[2] = v;
+            }
+        } else {
+            for (std::uint32_t x = 0; x < width; ++x, d += 3, s += 3)
+                d[0] = s[2], d[1] = s[1], d[2] = s[0];
+        }
+        shown.Put(int(y), row.data());
+    }
+}
+
+// Decodes the current page into picture, turned by orientation.
+void DecodePage(TIFF* tif, Memory& memory, std::uint32_t width, std::uint32_t height,
+                int orientation, Picture& picture) {
+    std::uint32_t rows_per_strip = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    if (PlainStrips(tif) &&
+        std::uint64_t(std::min(rows_per_strip, height)) * width * 4 > kBandBytes) {
+        DecodeRows(tif, memory, width, height, orientation, picture);
+        return;
+    }
+    char message[1024] = "";
+    TIFFRGBAImage img;
+    std::memset(&img, 0, sizeof img);
+    if (!TIFFRGBAImageBegin(&img, tif, 1, message))
+        throw DecodeError(std::string("TIFF: ") + message);
+    std::unique_ptr<TIFFRGBAImage, ImageEnd> end(&img);
+    // Rows as stored; the turn is ours, for all eight orientations.
+    img.req_orientation = img.orientation;
+    std::uint32_t unit = 1;  // rows per strip or tile
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+    unit = std::clamp<std::uint32_t>(unit, 1, height);
+    const std::size_t row_bytes = std::size_t(width) * 4;
+    std::uint32_t band =
+        std::uint32_t(std::max<std::size_t>(1, kBandBytes / row_bytes / unit)) * unit;
+    band = std::min(band, height);
+    std::vector<std::uint32_t> raster(std::size_t(width) * band);
+    std::vector<std::uint8_t> row(std::size_t(width) * 3);
+    OrientedRows shown(picture, int(width), int(height), orientation);
+    for (std::uint32_t top = 0; top < height; top += band) {
+        const std::uint32_t rows = std::min(band, height - top);
+        img.row_offset = int(top);
+        img.col_offset = 0;
+        if (!TIFFRGBAImageGet(&img, raster.data(), width, rows))
+            throw DecodeError("TIFF: " + memory.error);
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const std::uint32_t* s = &raster[std::size_t(r) * width];
+            std::uint8_t* d = row.data();
+            for (std::uint32_t x = 0; x < width; ++x, d += 3) {
+                // Premultiplied by alpha: on white add the uncovered share.
+                const std::uint32_t v = s[x];
+                const int white = 255 - static_cast<int>(TIFFGetA(v));
+                d[0] = static_cast<std::uint8_t>(std::min<int>(255, TIFFGetB(v) + white));
+                d[1] = static_cast<std::uint8_t>(std::min<int>(255, TIFFGetG(v) + white));
+                d[2] = static_cast<std::uint8_t>(std::min<int>(255, TIFFGetR(v) + white));
+            }
+            shown.Put(int(top + r), row.data());
+        }
+    }
+}
+
 }  // namespace
 
 void DecodeTiff(const Source& src, Pictures& out) {
@@ -103,32 +213,25 @@ void DecodeTiff(const Source& src, Pictures& out) {
     do {
         if (++page > kMaxPages) throw DecodeError("TIFF: too many pages");
         std::uint32_t width = 0, height = 0;
+        std::uint16_t orientation = ORIENTATION_TOPLEFT;
         TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
         TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+        const int turn = ValidOrientation(orientation);
         CheckSize(width, height, RemainingLimits(out, src.limits));
         char message[1024] = "";
         if (!TIFFRGBAImageOK(tif.get(), message))
             throw DecodeError(std::string("TIFF: ") + message);
-        std::vector<std::uint32_t> raster(std::size_t(width) * height);
-        if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster.data(), ORIENTATION_TOPLEFT,
-                                       1))
-            throw DecodeError("TIFF: " + memory.error);
-        LoadedPicture picture;
-        ReadDensity(tif.get(), picture.params);
-        picture.picture.Resize(static_cast<int>(width), static_cast<int>(height));
-        for (std::uint32_t y = 0; y < height; ++y) {
-            const std::uint32_t* s = &raster[std::size_t(y) * width];
-            std::uint8_t* d = picture.picture.Row(static_cast<int>(y));
-            for (std::uint32_t x = 0; x < width; ++x, d += 3) {
-                // Premultiplied by alpha: on white add the uncovered share.
-                const std::uint32_t v = s[x];
-                const int white = 255 - static_cast<int>(TIFFGetA(v));
-                d[0] = static_cast<std::uint8_t>(std::min<int>(255, TIFFGetB(v) + white));
-                d[1] = static_cast<std::uint8_t>(std::min<int>(255, TIFFGetG(v) + white));
-                d[2] = static_cast<std::uint8_t>(std::min<int>(255, TIFFGetR(v) + white));
-            }
+        const bool swap = OrientationSwapsSides(turn);
+        if (!out.WantsNext()) {
+            out.Skip(int(swap ? height : width), int(swap ? width : height), turn);
+        } else {
+            LoadedPicture picture;
+            ReadDensity(tif.get(), picture.params);
+            DecodePage(tif.get(), memory, width, height, turn, picture.picture);
+            out.push_back(std::move(picture), turn);
         }
-        out.push_back(std::move(picture));
+        if (out.Done()) return;
     } while (TIFFReadDirectory(tif.get()));
 }
 

@@ -7,6 +7,7 @@
 #include <tiffio.h>
 
 #include "platform/imaging/loader.h"
+#include "platform/imaging/page_loader.h"
 #include "tests/imaging/fixtures.h"
 
 namespace qv::imaging {
@@ -252,6 +253,15 @@ TEST(Formats, CameraRaw) {
     EXPECT_EQ(pictures[0].format, "raw");
     EXPECT_EQ(pictures[0].picture.Width(), 64);
     EXPECT_EQ(pictures[0].picture.Height(), 48);
+    // Measured without processing; reduced from a half-size decode.
+    const auto pages = ProbePictures(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].width, 64);
+    EXPECT_EQ(pages[0].height, 48);
+    const LoadedPicture reduced = LoadReducedPicture(path, 0, 20);
+    EXPECT_FALSE(reduced.placeholder);
+    EXPECT_EQ(reduced.picture.Width(), 20);
+    EXPECT_EQ(reduced.picture.Height(), 15);
 }
 
 // Damaged files of every kind give the placeholder, never a crash; sizes

@@ -1,13 +1,20 @@
 // qvtool probe: what the picture loader makes of files, one line per picture:
-// FILE, index, WIDTHxHEIGHT and the format ("placeholder" for a file that
-// was recognised but could not be decoded). With --jpeg-params, the encoder
-// parameters each picture carries follow its line, indented.
+// FILE, index, WIDTHxHEIGHT (as shown, after any orientation) and the format
+// ("placeholder" for a file that was recognised but could not be decoded).
+// Only the pages' headers are read, no pixels are decoded. With
+// --jpeg-params, each picture is decoded, one at a time, and the encoder
+// parameters it carries follow its line, indented.
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "platform/imaging/loader.h"
+#include "platform/imaging/page_loader.h"
 #include "tools/qvtool/commands.h"
 
 namespace qv::tool {
@@ -43,6 +50,16 @@ void PrintParams(const imaging::EncoderParams& params) {
     }
 }
 
+// Why a file gave no pictures: it cannot be read, is no regular file (a
+// FIFO is never opened for reading), or is of no picture format we read.
+std::string WhyNoPictures(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    const std::string unsupported = imaging::UnsupportedFormatMessage(path);
+    return unsupported.empty() ? "not a picture" : unsupported;
+}
+
 }  // namespace
 
 void Probe(const Args& args) {
@@ -52,16 +69,17 @@ void Probe(const Args& args) {
     if (args.size() <= first) UsageError("probe");
     int unrecognised = 0;
     for (std::size_t i = first; i < args.size(); ++i) {
-        const auto pictures = imaging::LoadPictures(args[i]);
-        if (pictures.empty()) {
-            std::fprintf(stderr, "qvtool probe: %s: not a picture\n", args[i].c_str());
+        const auto pages = imaging::ProbePictures(args[i]);
+        if (pages.empty()) {
+            std::fprintf(stderr, "qvtool probe: %s: %s\n", args[i].c_str(),
+                         WhyNoPictures(args[i]).c_str());
             ++unrecognised;
         }
-        for (std::size_t k = 0; k < pictures.size(); ++k) {
-            const imaging::LoadedPicture& p = pictures[k];
-            std::printf("%s\t%zu\t%dx%d\t%s\n", args[i].c_str(), k, p.picture.Width(),
-                        p.picture.Height(), p.placeholder ? "placeholder" : p.format.c_str());
-            if (params) PrintParams(p.params);
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            const imaging::PageInfo& p = pages[k];
+            std::printf("%s\t%zu\t%dx%d\t%s\n", args[i].c_str(), k, p.width, p.height,
+                        p.placeholder ? "placeholder" : p.format.c_str());
+            if (params) PrintParams(imaging::LoadPicture(args[i], int(k)).params);
         }
     }
     std::fflush(stdout);
