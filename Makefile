@@ -1,8 +1,10 @@
 # The two commands: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# ON: the programs that exports carry are built in a Debian 11 root (make portable).
+PORTABLE ?= ON
 
-.PHONY: all deps configure build run test test-sanitize tidy format clean
+.PHONY: all deps configure build portable run test test-sanitize tidy format clean
 
 all: build
 
@@ -10,10 +12,18 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQV_PORTABLE_PROGRAMS=$(PORTABLE) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+ifeq ($(PORTABLE),ON)
+	@JOBS=$(JOBS) scripts/portable/build $(BUILD)
+endif
+
+# Unpacker.exe and QuorvaneToExe.exe for exports, built in a Debian 11 root
+# into $(BUILD)/bin (the first run lays the root and builds SDL2 once).
+portable: deps
+	@JOBS=$(JOBS) scripts/portable/build $(BUILD)
 
 run: build
 	@scripts/run-editor $(BUILD)
@@ -37,4 +47,5 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
+	@scripts/portable/unmount-root $(BUILD)/portable
 	rm -rf $(BUILD) $(BUILD)-sanitize
