@@ -1,8 +1,9 @@
 # The two commands: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-# ON: the programs that exports carry are built in a Debian 11 root (make portable).
-PORTABLE ?= ON
+# ON: the programs that exports carry are built in a Debian 11 root (make
+# portable), which needs root; OFF: natively, for this glibc only.
+PORTABLE ?= $(if $(filter 0,$(shell id -u)),ON,OFF)
 
 .PHONY: all deps configure build portable run test test-sanitize tidy format clean
 
@@ -18,6 +19,8 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 ifeq ($(PORTABLE),ON)
 	@JOBS=$(JOBS) scripts/portable/build $(BUILD)
+else
+	@echo "Note: PORTABLE=OFF, exported programs are built natively and need this glibc"
 endif
 
 # Unpacker.exe and QuorvaneToExe.exe for exports, built in a Debian 11 root

@@ -54,13 +54,17 @@ def container(entries):
     return out
 
 
-def wave(path, seconds, rate=44100):
-    frames = int(seconds * rate)
-    samples = b"".join(struct.pack("<hh", int(9000 * math.sin(n * 0.05)), int(7000 * math.sin(n * 0.031)))
-                       for n in range(frames))
+def wave(path, seconds, rate=44100, channels=2, sample="s16"):
+    """A WAV file of two sines: 16-bit, 8-bit unsigned or 32-bit float samples."""
+    tag, width, pack = {"s16": (1, 2, lambda v: struct.pack("<h", int(v * 9000))),
+                        "u8": (1, 1, lambda v: struct.pack("<B", 128 + int(v * 90))),
+                        "f32": (3, 4, lambda v: struct.pack("<f", v * 0.3))}[sample]
+    samples = b"".join(pack(math.sin(n * (0.05 + 0.019 * c))) for n in range(int(seconds * rate))
+                       for c in range(channels))
+    block = channels * width
     open(path, "wb").write(b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
-                           struct.pack("<IHHIIHH", 16, 1, 2, rate, rate * 4, 4, 16) + b"data" +
-                           struct.pack("<I", len(samples)) + samples)
+                           struct.pack("<IHHIIHH", 16, tag, channels, rate, rate * block, block, 8 * width) +
+                           b"data" + struct.pack("<I", len(samples)) + samples)
 
 
 def highest_glibc(path):
@@ -85,6 +89,11 @@ for name in PROGRAMS:
     version = highest_glibc(path)
     print("%s: highest glibc symbol version %s" % (name, ".".join(map(str, version))))
     check(version <= (2, 31), "%s needs glibc %s" % (name, ".".join(map(str, version))))
+
+# SDL inside the player loads the desktop's display and sound libraries itself.
+player = open(os.path.join(BIN, "QuorvaneToExe.exe"), "rb").read()
+for soname in (b"libX11.so.6", b"libwayland-client.so.0", b"libasound.so.2", b"libpulse-simple.so.0"):
+    check(soname in player, "the player cannot load %s" % soname.decode())
 
 if os.geteuid() != 0:
     skip("laying and entering a Debian 11 root needs root (debootstrap, chroot)")
@@ -169,10 +178,18 @@ try:
     check(sorted(os.listdir(work)) == before, "left beside the show: %s" % sorted(os.listdir(work)))
 
     # The decoders built in the root hear the songs exactly as the native ones.
+    songs = ["song.mp3", "song.wav"]
+    for name, rate, channels, sample in (("mono8.wav", 22050, 1, "u8"), ("float.wav", 48000, 2, "f32")):
+        wave(os.path.join(work, name), 0.7, rate, channels, sample)
+        songs.append(name)
+    subprocess.run(["lame", "--quiet", "-V", "5", os.path.join(work, "mono8.wav"),
+                    os.path.join(work, "vbr.mp3")], check=True)
+    songs.append("vbr.mp3")
     shutil.copy(ROOT_DIGEST, work)
-    native = subprocess.run([NATIVE_DIGEST, song_mp3, song_wav], capture_output=True, text=True)
-    there = run_inside([inside + "/qv-sound-digest", inside + "/song.mp3", inside + "/song.wav"])
-    print("native:   " + native.stdout.strip().replace("\n", "\n          "))
+    native = subprocess.run([NATIVE_DIGEST] + [os.path.join(work, n) for n in songs],
+                            capture_output=True, text=True)
+    there = run_inside([inside + "/qv-sound-digest"] + [inside + "/" + n for n in songs])
+    print("native:    " + native.stdout.strip().replace("\n", "\n           "))
     print("Debian 11: " + there.stdout.strip().replace("\n", "\n           "))
     check(native.returncode == 0 and there.returncode == 0, native.stderr + there.stderr)
     check(native.stdout == there.stdout, "the songs decode differently")
