@@ -2,7 +2,6 @@
 
 #include <array>
 #include <initializer_list>
-#include <stdexcept>
 #include <vector>
 
 #include "transitions/poly_regions.h"

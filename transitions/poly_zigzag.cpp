@@ -1,7 +1,5 @@
 #include "transitions/poly_zigzag.h"
 
-#include <stdexcept>
-
 #include "transitions/poly_regions.h"
 #include "transitions/row_lookup.h"
 

@@ -1,7 +1,6 @@
 #include "transitions/shape_grids.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 #include "transitions/poly_coverage.h"

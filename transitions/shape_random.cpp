@@ -1,7 +1,6 @@
 #include "transitions/shape_random.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "transitions/complex_region.h"
 #include "transitions/poly_coverage.h"

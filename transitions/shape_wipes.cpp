@@ -1,7 +1,5 @@
 #include "transitions/shape_wipes.h"
 
-#include <stdexcept>
-
 #include "transitions/poly_regions.h"
 #include "transitions/row_lookup.h"
 #include "transitions/shape_library.h"
