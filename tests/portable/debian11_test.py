@@ -177,6 +177,15 @@ try:
           "left in the work root: %s" % os.listdir(os.path.join(work, "home")))
     check(sorted(os.listdir(work)) == before, "left beside the show: %s" % sorted(os.listdir(work)))
 
+    # With no sound driver SDL can open (no PulseAudio library, no ALSA
+    # device), the show still plays, silently.
+    run = run_inside([inside + "/My Slideshow.exe"],
+                     ["QUORVANE_ROOT=" + inside + "/home", "TMPDIR=" + inside + "/tmp",
+                      "SDL_VIDEODRIVER=dummy"])
+    print("played without a sound driver: exit %d %s" % (run.returncode, run.stderr.strip()))
+    check(run.returncode == 0, "without sound, exit code %d: %s" % (run.returncode, run.stderr))
+    check(wait_until(lambda: not left(), 10), "left in TMPDIR: %s" % os.listdir(tmp))
+
     # The decoders built in the root hear the songs exactly as the native ones.
     songs = ["song.mp3", "song.wav"]
     for name, rate, channels, sample in (("mono8.wav", 22050, 1, "u8"), ("float.wav", 48000, 2, "f32")):
