@@ -1,8 +1,11 @@
 # The two commands: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# ON: the programs that exports carry are built in a Debian 11 root (make
+# portable), which needs root; OFF: natively, for this glibc only.
+PORTABLE ?= $(if $(filter 0,$(shell id -u)),ON,OFF)
 
-.PHONY: all deps configure build run test test-sanitize fuzz-smoke tidy format clean
+.PHONY: all deps configure build portable run test test-sanitize fuzz-smoke tidy format clean
 
 all: build
 
@@ -10,10 +13,20 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQV_PORTABLE_PROGRAMS=$(PORTABLE) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+ifeq ($(PORTABLE),ON)
+	@JOBS=$(JOBS) scripts/portable/build $(BUILD)
+else
+	@echo "Note: PORTABLE=OFF, exported programs are built natively and need this glibc"
+endif
+
+# Unpacker.exe and QuorvaneToExe.exe for exports, built in a Debian 11 root
+# into $(BUILD)/bin (the first run lays the root and builds SDL2 once).
+portable: deps
+	@JOBS=$(JOBS) scripts/portable/build $(BUILD)
 
 run: build
 	@scripts/run-editor $(BUILD)
@@ -42,4 +55,5 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
+	@scripts/portable/unmount-root $(BUILD)/portable
 	rm -rf $(BUILD) $(BUILD)-sanitize

@@ -43,7 +43,10 @@ Extent ExtentOf(Reach reach, int L, int q) {
     return {0, 0};
 }
 
-using enum Reach;
+// Short names for the table (spelled out rather than `using enum`, which
+// g++ 10, the compiler of the exported player's build, does not know).
+constexpr Reach Full = Reach::Full, FromStart = Reach::FromStart, FromEnd = Reach::FromEnd,
+                CornerStart = Reach::CornerStart, CornerEnd = Reach::CornerEnd;
 constexpr CurvedRow kRows[] = {
     {77, FromStart, Full},           // from Left
     {78, FromEnd, Full},             // from Right

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <initializer_list>
-#include <stdexcept>
 #include <vector>
 
 #include "transitions/poly_regions.h"
+#include "transitions/row_lookup.h"
 
 namespace qv::fx {
 namespace {
@@ -105,9 +105,7 @@ constexpr Row kRows[] = {
 };
 
 constexpr const Row& RowOf(int number) {
-    for (const Row& row : kRows)
-        if (row.number == number) return row;
-    throw std::invalid_argument("no polygon figure row for this effect number");
+    return RowByNumber(kRows, number, "no polygon figure row for this effect number");
 }
 
 void DrawFigures(const Row& row, const EffectArgs& args) {

@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 #include <vector>
+
+#include "transitions/row_lookup.h"
 
 namespace qv::fx {
 namespace {
@@ -25,9 +26,7 @@ constexpr Row kRows[] = {
 };
 
 constexpr const Row& RowOf(int number) {
-    for (const Row& row : kRows)
-        if (row.number == number) return row;
-    throw std::invalid_argument("no rotation row for this effect number");
+    return RowByNumber(kRows, number, "no rotation row for this effect number");
 }
 
 void DrawRotation(const Row& row, const EffectArgs& args) {

@@ -1,8 +1,7 @@
 #include "transitions/poly_zigzag.h"
 
-#include <stdexcept>
-
 #include "transitions/poly_regions.h"
+#include "transitions/row_lookup.h"
 
 namespace qv::fx {
 namespace {
@@ -21,9 +20,7 @@ constexpr Row kRows[] = {
 };
 
 constexpr const Row& RowOf(int number) {
-    for (const Row& row : kRows)
-        if (row.number == number) return row;
-    throw std::invalid_argument("no zigzag row for this effect number");
+    return RowByNumber(kRows, number, "no zigzag row for this effect number");
 }
 
 constexpr int kTeeth = 12;  // points per edge

@@ -106,7 +106,13 @@ void DrawSpans(const EffectArgs& args, const SpanRow& row) {
     }
 }
 
-using enum Axis;
+// Short names for the table (spelled out rather than `using enum`, which
+// g++ 10, the compiler of the exported player's build, does not know).
+constexpr Axis Full = Axis::Full, Start = Axis::Start, End = Axis::End, Centre = Axis::Centre,
+               Ends = Axis::Ends, GrowStart = Axis::GrowStart, GrowEnd = Axis::GrowEnd,
+               GrowCentre = Axis::GrowCentre, MagnifyStart = Axis::MagnifyStart,
+               MagnifyEnd = Axis::MagnifyEnd, MagnifyCentre = Axis::MagnifyCentre,
+               Halves = Axis::Halves, SlideStart = Axis::SlideStart, SlideEnd = Axis::SlideEnd;
 constexpr Draw C = Draw::Copy;
 constexpr Draw S = Draw::Stretch;
 

@@ -1,10 +1,10 @@
 #include "transitions/shape_grids.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 #include "transitions/poly_coverage.h"
+#include "transitions/row_lookup.h"
 #include "transitions/shape_library.h"
 
 namespace qv::fx {
@@ -24,9 +24,7 @@ constexpr Row kRows[] = {
 };
 
 constexpr const Row& RowOf(int number) {
-    for (const Row& row : kRows)
-        if (row.number == number) return row;
-    throw std::invalid_argument("no shape grid row for this effect number");
+    return RowByNumber(kRows, number, "no shape grid row for this effect number");
 }
 
 // Every figure is the same figure moved to its centre, so one is built and

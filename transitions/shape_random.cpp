@@ -1,10 +1,10 @@
 #include "transitions/shape_random.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "transitions/complex_region.h"
 #include "transitions/poly_coverage.h"
+#include "transitions/row_lookup.h"
 #include "transitions/shape_library.h"
 
 namespace qv::fx {
@@ -29,9 +29,7 @@ constexpr Row kRows[] = {
 };
 
 constexpr const Row& RowOf(int number) {
-    for (const Row& row : kRows)
-        if (row.number == number) return row;
-    throw std::invalid_argument("no random figure row for this effect number");
+    return RowByNumber(kRows, number, "no random figure row for this effect number");
 }
 
 // Seeds the generator for the drawing and gives the caller's state back,

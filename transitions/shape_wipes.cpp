@@ -1,8 +1,7 @@
 #include "transitions/shape_wipes.h"
 
-#include <stdexcept>
-
 #include "transitions/poly_regions.h"
+#include "transitions/row_lookup.h"
 #include "transitions/shape_library.h"
 
 namespace qv::fx {
@@ -40,9 +39,7 @@ constexpr Row kRows[] = {
 };
 
 constexpr const Row& RowOf(int number) {
-    for (const Row& row : kRows)
-        if (row.number == number) return row;
-    throw std::invalid_argument("no shape wipe row for this effect number");
+    return RowByNumber(kRows, number, "no shape wipe row for this effect number");
 }
 
 int Scaled(float scale, int v) {
