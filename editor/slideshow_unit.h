@@ -104,7 +104,7 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void ThumbStrip1EndDrag();
 
     // The working picture of the picture dialogs.
-    const imaging::Picture& Picture() const override { return basicImage_; }
+    const imaging::Picture& Picture() const override;
     void ReplacePicture(const imaging::Picture& picture) override;
     void WriteToSelectedEntry() override;
 
@@ -221,7 +221,16 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void ApplyBackgroundColor(int32_t colour);
     // Time line helpers shared by the commands.
     void ConnectStrip();
-    void AppendPictureFile(const std::string& path, std::vector<std::string>& names);
+    // Adds picture files on the worker threads, thumbnails appearing as
+    // they come; Esc stops. The names of files that could not be read are
+    // added to `unreadable`.
+    void AddPictureFiles(const std::vector<std::string>& files, std::vector<std::string>& names,
+                         std::vector<std::string>& unreadable);
+    void ReportUnreadable(const std::vector<std::string>& files);
+    std::string SourcesFolder();
+    void SetWorkingEntry(int index);
+    void TurnWorkingPicture(bool clockwise);
+    void StoreEdit(std::shared_ptr<const imaging::Picture> picture);
     void SelectEntry(int index);
     void TimelineChanged();
     void ShowImageCount();
@@ -251,7 +260,10 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     std::unique_ptr<FormSongControls> songControls_;
     std::unique_ptr<playback::SongControl> songs_;
     document::Timeline timeline_;
-    imaging::Picture basicImage_;  // the working picture
+    // The working picture: the selected entry's, decoded when first asked
+    // for, or one a dialog put in its place.
+    mutable std::shared_ptr<const imaging::Picture> working_;
+    document::SourcePtr workingSource_;
     std::unique_ptr<FormRunWindow> runWindow_;
     std::unique_ptr<playback::SlideshowRun> run_;
     std::unique_ptr<WorkFolderLock> workLock_;
