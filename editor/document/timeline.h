@@ -36,6 +36,10 @@ struct Entry {
 
 class Timeline {
   public:
+    // The cache keeps at most `cacheBudget` bytes of decoded pictures.
+    explicit Timeline(std::size_t cacheBudget = PictureCache::kDefaultBudget)
+        : cache_(std::make_shared<PictureCache>(cacheBudget)) {}
+
     int Count() const { return static_cast<int>(entries_.size()); }
     bool Empty() const { return entries_.empty(); }
     const Entry& At(int index) const { return entries_.at(static_cast<size_t>(index)); }
@@ -94,7 +98,7 @@ class Timeline {
 
   private:
     std::vector<Entry> entries_;
-    std::shared_ptr<PictureCache> cache_ = std::make_shared<PictureCache>();
+    std::shared_ptr<PictureCache> cache_;
     std::vector<int> selected_;
     int current_ = -1;
     uint64_t nextVersion_ = 1;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "editor/dialogs/common_color_unit.h"
 #include "editor/dialogs/full_screen_unit.h"
@@ -98,6 +99,36 @@ TEST_F(ImagesPage, CancellingOrUnreadableFilesAddNothingAndRaiseNoError) {
     ASSERT_EQ(line.Count(), 1);
     EXPECT_EQ(line.At(0).bottomCaption, "a.jpg");
     EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST_F(ImagesPage, OneMessageListsTheFilesThatCouldNotBeReadAndTheirEntriesAreMarked) {
+    // Two JPEG files cut short: each stays as its placeholder entry.
+    const std::string whole = test::ReadAll(Picture("whole.jpg", 40, 30));
+    for (const char* name : {"cut1.jpg", "cut2.jpg"})
+        std::ofstream(root / name, std::ios::binary) << whole.substr(0, 300);
+    Add({root / "cut1.jpg", root / "whole.jpg", root / "cut2.jpg"});
+    ASSERT_EQ(line.Count(), 3);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    const std::string& message = f.host.messages[0];
+    EXPECT_NE(message.find("cut1.jpg"), std::string::npos) << message;
+    EXPECT_NE(message.find("cut2.jpg"), std::string::npos) << message;
+    EXPECT_EQ(message.find("whole.jpg"), std::string::npos) << message;
+    EXPECT_TRUE(line.At(0).unreadable);
+    EXPECT_FALSE(line.At(1).unreadable);
+    EXPECT_TRUE(line.At(2).unreadable);
+    EXPECT_EQ(*line.PictureAt(0), imaging::PlaceholderPicture());
+
+    // The mark is drawn over the entry's cell: red appears in the first cell
+    // only.
+    const QImage strip = form.ThumbStrip1->viewport()->grab().toImage();
+    auto redIn = [&](int cell) {
+        for (int y = 0; y < 60; ++y)
+            for (int x = cell * ThumbStrip::kPitch + 150; x < cell * ThumbStrip::kPitch + 200; ++x)
+                if (strip.pixelColor(x, y) == QColor(Qt::red)) return true;
+        return false;
+    };
+    EXPECT_TRUE(redIn(0));
+    EXPECT_FALSE(redIn(1));
 }
 
 TEST_F(ImagesPage, RemovingFollowsTheSelectionRuleAndKeepsTheWorkingPicture) {

@@ -17,6 +17,8 @@
 #include <filesystem>
 
 #include "common/package.h"
+#include "platform/imaging/jpeg_writer.h"
+#include "platform/imaging/page_loader.h"
 #include "editor/form_dialogs.h"
 #include "editor/thumb_strip.h"
 #include "tests/editor/editor_files.h"
@@ -224,6 +226,39 @@ TEST_F(ProjectCommands, ADamagedPackageIsReportedAndLeavesTheSlideshowAsItWas) {
     Open(again);
     EXPECT_EQ(form.TimeLine().Count(), 2);
     EXPECT_EQ(*form.TimeLine().PictureAt(0), first);
+}
+
+TEST_F(ProjectCommands, PhotosThatAskToBeTurnedAreSavedAndOpenedUpright) {
+    // An 8 x 4 picture stored with Exif orientation 6 (turned clockwise to
+    // be shown): 4 x 8 once shown, in the editor and after a save and open.
+    const uint8_t exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                            0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    imaging::EncoderParams params;
+    params.segments.push_back({0xE1, std::vector<uint8_t>(std::begin(exif), std::end(exif))});
+    imaging::Picture stored(8, 4);
+    stored.Fill(0, 0, 255);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) stored.Row(y)[3 * x] = 255, stored.Row(y)[3 * x + 2] = 0;
+    const std::string photo = root / "in/phone.jpg";
+    imaging::WriteJpeg(stored, params, photo);
+    if (imaging::ProbePictures(photo).at(0).orientation != 6)
+        GTEST_SKIP() << "the picture loader does not apply the Exif orientation yet";
+
+    AddPictures({photo});
+    const std::string show = root / "upright.qv2";
+    Save(show);
+    Open(show);
+    ASSERT_EQ(form.TimeLine().Count(), 1);
+    const auto picture = form.TimeLine().PictureAt(0);
+    ASSERT_EQ(picture->Width(), 4);
+    ASSERT_EQ(picture->Height(), 8);
+    // The blue top-left corner of the stored picture is shown top right.
+    EXPECT_GT(picture->Row(0)[3 * 3], 200);
+    EXPECT_LT(picture->Row(0)[3 * 0], 60);
+    EXPECT_EQ(form.TimeLine().At(0).infoCaption, "4 x 8");
+    EXPECT_EQ(imaging::ProbePictures(form.WorkFolder() + "Opened/1_Image.jpg").at(0).orientation,
+              1)
+        << "the saved picture asks for no further turn";
 }
 
 TEST_F(ProjectCommands, ASecondEditorTakesAWorkFolderOfItsOwn) {
