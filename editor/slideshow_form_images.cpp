@@ -211,6 +211,14 @@ void TSlideshowForm::ReplacePicture(const imaging::Picture& picture) {
     working_ = std::make_shared<const imaging::Picture>(picture);
 }
 
+void TSlideshowForm::ReplacePicture(imaging::Picture&& picture) {
+    working_ = std::make_shared<const imaging::Picture>(std::move(picture));
+}
+
+void TSlideshowForm::RunWork(const std::function<void()>& work) {
+    RunOffEventLoop(work);
+}
+
 void TSlideshowForm::WriteToSelectedEntry() {
     if (timeline_.Current() < 0) return;
     Picture();  // the working picture, decoded if it was not yet

@@ -106,6 +106,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     // The working picture of the picture dialogs.
     const imaging::Picture& Picture() const override;
     void ReplacePicture(const imaging::Picture& picture) override;
+    void ReplacePicture(imaging::Picture&& picture) override;
+    void RunWork(const std::function<void()>& work) override;
     void WriteToSelectedEntry() override;
 
     // Files dropped on the window, local paths in drop order.

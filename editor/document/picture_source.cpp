@@ -21,6 +21,36 @@ imaging::Picture Placeholder() {
     return imaging::PlaceholderPicture();
 }
 
+// zlib at level 1: an edit of a large picture must not take long, and photos
+// compress little whatever the level. Streamed, so no buffer of the whole
+// picture's size is needed beside the picture.
+std::vector<uint8_t> Deflate(const uint8_t* data, size_t size) {
+    z_stream z{};
+    if (deflateInit(&z, 1) != Z_OK) throw std::runtime_error("Cannot keep the edited picture");
+    std::vector<uint8_t> out;
+    constexpr size_t kChunk = size_t{1} << 20;
+    size_t done = 0;
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        const size_t in = std::min<size_t>(size - done, size_t{1} << 30);
+        z.next_in = const_cast<Bytef*>(data + done);
+        z.avail_in = static_cast<uInt>(in);
+        const int flush = done + in == size ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            const size_t at = out.size();
+            out.resize(at + kChunk);
+            z.next_out = out.data() + at;
+            z.avail_out = static_cast<uInt>(kChunk);
+            result = deflate(&z, flush);
+            out.resize(at + kChunk - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+        done += in - z.avail_in;
+    }
+    deflateEnd(&z);
+    out.shrink_to_fit();
+    return out;
+}
+
 }  // namespace
 
 FileStamp StampOf(const std::string& path) {
@@ -50,17 +80,7 @@ std::shared_ptr<const PictureSource> PictureSource::OfPicture(const imaging::Pic
     s->id_ = NextId();
     s->width_ = picture.Width();
     s->height_ = picture.Height();
-    if (!picture.Empty()) {
-        // Level 1: an edit of a large picture must not take long; photos
-        // compress little whatever the level.
-        uLongf size = compressBound(static_cast<uLong>(picture.SizeBytes()));
-        s->packed_.resize(size);
-        if (compress2(s->packed_.data(), &size, picture.Data(),
-                      static_cast<uLong>(picture.SizeBytes()), 1) != Z_OK)
-            throw std::runtime_error("Cannot keep the edited picture: out of memory");
-        s->packed_.resize(size);
-        s->packed_.shrink_to_fit();
-    }
+    if (!picture.Empty()) s->packed_ = Deflate(picture.Data(), picture.SizeBytes());
     return s;
 }
 
