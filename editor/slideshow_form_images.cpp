@@ -5,6 +5,11 @@
 #include <QProgressBar>
 #include <QTabWidget>
 
+#include <unistd.h>
+
+#include <set>
+
+#include "common/file_services.h"
 #include "common/paths.h"
 #include "common/work_folders.h"
 #include "editor/busy_loop.h"
@@ -91,6 +96,17 @@ void TSlideshowForm::AddPictureFiles(const std::vector<std::string>& files,
     RunEventLoopUntil([&] { return adder.Finished(); }, takeReady, [&] { adder.Cancel(); });
 }
 
+// The copies of files no entry reads any more are deleted: a removed entry
+// does not keep its file's copy on disk until the slideshow is closed.
+void TSlideshowForm::PruneSources() {
+    std::set<std::string> live;
+    for (const document::Entry& e : timeline_.Entries()) live.insert(e.source->Path());
+    std::vector<std::string> kept;
+    ListFolderFiles(SourcesFolder(), kept);
+    for (const std::string& path : kept)
+        if (!live.count(path)) ::unlink(path.c_str());
+}
+
 void TSlideshowForm::ReportUnreadable(const std::vector<std::string>& files) {
     if (files.empty()) return;
     std::string text = "These files could not be read:";
@@ -160,6 +176,7 @@ void TSlideshowForm::btnDeleteImageClick() {
     if (timeline_.Empty() || timeline_.Current() < 0) return;
     timeline_.RemoveSelected(ImagesFolder());
     SetWorkingEntry(-1);
+    PruneSources();
     if (!timeline_.Empty()) {
         timeline_.RenumberEntries();
         ThumbStrip1->ScrollToEntry(timeline_.Current());
@@ -174,6 +191,7 @@ void TSlideshowForm::btnDeleteAllImagesClick() {
     if (timeline_.Empty()) return;
     timeline_.RemoveAll(ImagesFolder());
     SetWorkingEntry(-1);
+    PruneSources();
     TimelineChanged();
     ShowImageCount();
     UpdateSlideshowDuration();

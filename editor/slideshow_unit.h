@@ -230,6 +230,7 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
                          std::vector<std::string>& unreadable);
     void ReportUnreadable(const std::vector<std::string>& files);
     std::string SourcesFolder();
+    void PruneSources();
     void SetWorkingEntry(int index);
     void TurnWorkingPicture(bool clockwise);
     void StoreEdit(std::shared_ptr<const imaging::Picture> picture);

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,39 +52,61 @@ double PeakMegabytes() {
     return 0;
 }
 
+std::string LoadAverage() {
+    std::string line;
+    std::getline(std::ifstream("/proc/loadavg") >> std::ws, line);
+    return line;
+}
+
 double Shell(const std::string& command) {
     const auto start = Clock::now();
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
     return Seconds(Clock::now() - start);
 }
 
-// The largest time between two turns of the event loop while it runs.
+// The time the calling thread has run, in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The largest time between two turns of the event loop while it runs: on
+// the wall clock, and in the event loop's own running time (on a machine
+// shared with other work, the wall-clock gap also holds the time the
+// thread waited for a core).
 class LoopGaps {
   public:
     LoopGaps() {
         timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            largest_ = std::max(largest_, Seconds(now - last_));
-            last_ = now;
-        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Turn(); });
     }
     void Start() {
-        largest_ = 0;
+        largest_ = largestCpu_ = 0;
         last_ = Clock::now();
+        lastCpu_ = ThreadSeconds();
         timer_.start();
     }
-    // The largest gap in milliseconds, including the one up to now.
-    double Stop() {
+    void Stop() {
         timer_.stop();
-        largest_ = std::max(largest_, Seconds(Clock::now() - last_));
-        return largest_ * 1000;
+        Turn();
     }
+    double WallMs() const { return largest_ * 1000; }
+    double CpuMs() const { return largestCpu_ * 1000; }
 
   private:
+    void Turn() {
+        const auto now = Clock::now();
+        const double cpu = ThreadSeconds();
+        largest_ = std::max(largest_, Seconds(now - last_));
+        largestCpu_ = std::max(largestCpu_, cpu - lastCpu_);
+        last_ = now;
+        lastCpu_ = cpu;
+    }
     QTimer timer_;
     Clock::time_point last_;
-    double largest_ = 0;
+    double lastCpu_ = 0;
+    double largest_ = 0, largestCpu_ = 0;
 };
 
 struct Dialogs : editor::EditorDialogs {
@@ -147,7 +171,8 @@ int main(int argc, char** argv) {
     auto start = Clock::now();
     form.btnOpenImageClick();
     const double add = Seconds(Clock::now() - start);
-    const double addGap = gaps.Stop();
+    gaps.Stop();
+    const double addGap = gaps.WallMs(), addGapCpu = gaps.CpuMs();
     const double addPeak = PeakMegabytes();
     const int thumbs = strip.CachedThumbnails();
 
@@ -204,21 +229,24 @@ int main(int argc, char** argv) {
     start = Clock::now();
     form.btnFlipLeftClick();
     const double flip = Seconds(Clock::now() - start);
-    const double flipGap = gaps.Stop();
+    gaps.Stop();
+    const double flipGap = gaps.WallMs(), flipGapCpu = gaps.CpuMs();
     const double flipPeak = PeakMegabytes();
 
     std::printf("djpeg of %d photos: %.2f s; djpeg + cjpeg: %.2f s\n", count, djpeg, both);
     std::printf("add until every thumbnail shows: %.2f s (%.2f x djpeg), %d thumbnails, "
-                "peak %.0f MB, largest event-loop gap %.0f ms\n",
-                add, add / djpeg, thumbs, addPeak, addGap);
+                "peak %.0f MB, largest event-loop gap %.0f ms (%.0f ms running)\n",
+                add, add / djpeg, thumbs, addPeak, addGap, addGapCpu);
     std::printf("scroll the strip end to end: %.2f s, peak %.0f MB\n", scroll, scrollPeak);
     std::printf("run through every picture: %.2f s, peak %.0f MB\n", run, runPeak);
     std::printf("save: %.2f s (%.2f x djpeg + cjpeg), peak %.0f MB, package %.0f MB\n", save,
                 save / both, savePeak, size / 1e6);
     std::printf("open until the strip is full: %.2f s (%.2f x djpeg), %d entries, peak %.0f MB\n",
                 open, open / djpeg, opened, openPeak);
-    std::printf("turn a 108-megapixel picture: %.2f s, largest event-loop gap %.0f ms, peak %.0f MB\n",
-                flip, flipGap, flipPeak);
+    std::printf("turn a 108-megapixel picture: %.2f s, largest event-loop gap %.0f ms "
+                "(%.0f ms running), peak %.0f MB\n",
+                flip, flipGap, flipGapCpu, flipPeak);
+    std::printf("(load average while measuring: %s)\n", LoadAverage().c_str());
     form.close();
     fs::remove_all(dir);
     return 0;

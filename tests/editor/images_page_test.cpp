@@ -298,6 +298,8 @@ TEST_F(ImagesPage, StripCachesOneThumbnailPerEntryAndDropsStaleOnes) {
     EXPECT_EQ(form.ThumbStrip1->CachedThumbnails(), 2);
     form.btnDeleteAllImages->click();
     EXPECT_EQ(form.ThumbStrip1->CachedThumbnails(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(form.WorkFolder() + "Sources"))
+        << "the copies of removed files go with them";
 }
 
 }  // namespace
