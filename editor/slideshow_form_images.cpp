@@ -166,6 +166,16 @@ void TSlideshowForm::SetWorkingEntry(int index) {
     workingSource_ = index >= 0 && index < timeline_.Count() ? timeline_.At(index).source : nullptr;
 }
 
+std::shared_ptr<const imaging::Picture> TSlideshowForm::RunPicture(int index) {
+    std::shared_ptr<const imaging::Picture> picture = timeline_.PictureAt(index);
+    if (index + 1 < timeline_.Count())
+        ThumbStrip1->Workers().Post(
+            [source = timeline_.At(index + 1).source, cache = timeline_.SharedCache()] {
+                cache->Get(*source);
+            });
+    return picture;
+}
+
 const imaging::Picture& TSlideshowForm::Picture() const {
     static const imaging::Picture empty;
     if (!working_ && workingSource_) working_ = timeline_.Cache().Get(*workingSource_);

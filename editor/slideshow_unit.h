@@ -156,6 +156,9 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     host::Timer& Timer2() { return *timer2_; }
     int PictureCount() const;
     document::Timeline& TimeLine() { return timeline_; }
+    // Entry `index`'s picture for the run; the next one is decoded ahead on
+    // the worker threads so that the run does not wait for it.
+    std::shared_ptr<const imaging::Picture> RunPicture(int index);
     playback::SlideshowRun& Run() { return *run_; }
     // This editor's work folder (claimed at first use), ending in "/".
     const std::string& WorkFolder();

@@ -114,7 +114,7 @@ void ThumbStrip::RequestThumbnail(const document::Entry& entry) {
     const QSize area = PictureArea();
     const document::Size size =
         document::ThumbnailSize(entry.width, entry.height, area.width(), area.height());
-    workers_->Post([this, source = entry.source, cache = &timeline_.Cache(),
+    workers_->Post([this, source = entry.source, cache = timeline_.SharedCache(),
                     version = entry.version, size] {
         // An edited picture is most likely in the cache; a file's page is
         // decoded reduced.

@@ -64,6 +64,8 @@ class Timeline {
     // The entry's full picture, from the cache (decoded when not kept).
     std::shared_ptr<const imaging::Picture> PictureAt(int index) const;
     PictureCache& Cache() const { return *cache_; }
+    // The cache for work that may outlive the time line (worker jobs).
+    std::shared_ptr<PictureCache> SharedCache() const { return cache_; }
     // One name per entry, in entry order: top "Frame i+1", info "W x H",
     // bottom the name (entries beyond the list get an empty name).
     void CaptionEntries(const std::vector<std::string>& names);
