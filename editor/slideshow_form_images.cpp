@@ -239,7 +239,7 @@ void TSlideshowForm::ReplacePicture(const imaging::Picture& picture) {
     working_ = std::make_shared<const imaging::Picture>(picture);
 }
 
-void TSlideshowForm::ReplacePicture(imaging::Picture&& picture) {
+void TSlideshowForm::AdoptPicture(imaging::Picture&& picture) {
     working_ = std::make_shared<const imaging::Picture>(std::move(picture));
 }
 

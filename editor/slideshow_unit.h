@@ -106,7 +106,7 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     // The working picture of the picture dialogs.
     const imaging::Picture& Picture() const override;
     void ReplacePicture(const imaging::Picture& picture) override;
-    void ReplacePicture(imaging::Picture&& picture) override;
+    void AdoptPicture(imaging::Picture&& picture) override;
     void RunWork(const std::function<void()>& work) override;
     void WriteToSelectedEntry() override;
 

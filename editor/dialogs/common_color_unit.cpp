@@ -145,7 +145,7 @@ void TCommonColorForm::bt_AcceptCommonColorClick() {
             picture = fullCopy_;
             imaging::AdjustBrightnessContrastSaturation(picture, brightness, contrast, saturation);
         });
-        working_->ReplacePicture(std::move(picture));
+        working_->AdoptPicture(std::move(picture));
         working_->WriteToSelectedEntry();
     }
     accept();
@@ -160,7 +160,7 @@ void TCommonColorForm::FormCloseQuery() {
     if (!open_) return;
     open_ = false;
     if (!accepted_ && working_ != nullptr && !fullCopy_.Empty())
-        working_->ReplacePicture(std::move(fullCopy_));
+        working_->AdoptPicture(std::move(fullCopy_));
     CommonColorImage->ClearPicture();
     fullCopy_ = imaging::Picture();
     previewCopy_ = imaging::Picture();

@@ -12,7 +12,6 @@
 //
 // Kept free of Qt so the dialogs' rules can be tested without a window.
 #include <functional>
-#include <utility>
 
 #include "platform/imaging/picture.h"
 
@@ -29,7 +28,7 @@ class WorkingPicture {
     // hidden view. The time-line entry is not touched.
     virtual void ReplacePicture(const imaging::Picture& picture) = 0;
     // The same, taking the picture over instead of copying it.
-    virtual void ReplacePicture(imaging::Picture&& picture) { ReplacePicture(std::as_const(picture)); }
+    virtual void AdoptPicture(imaging::Picture&& picture) { ReplacePicture(picture); }
 
     // Runs work on a large picture (copies, colour arithmetic) so that the
     // window does not freeze: off the event loop in the main window, at once

@@ -1,5 +1,8 @@
 #include "editor/document/worker_pool.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace qv::document {
 
 WorkerPool::WorkerPool(int threads) {
@@ -38,6 +41,10 @@ void WorkerPool::WaitIdle() {
 }
 
 void WorkerPool::Run() {
+    // Batch work: a waking event loop takes the core from it at once. Where
+    // the policy cannot be set, the thread simply keeps the default.
+    sched_param param{};
+    ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &param);
     for (;;) {
         std::function<void()> job;
         {
