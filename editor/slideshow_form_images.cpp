@@ -169,10 +169,8 @@ void TSlideshowForm::SetWorkingEntry(int index) {
 std::shared_ptr<const imaging::Picture> TSlideshowForm::RunPicture(int index) {
     std::shared_ptr<const imaging::Picture> picture = timeline_.PictureAt(index);
     if (index + 1 < timeline_.Count())
-        ThumbStrip1->Workers().Post(
-            [source = timeline_.At(index + 1).source, cache = timeline_.SharedCache()] {
-                cache->Get(*source);
-            });
+        ThumbStrip1->Workers().Post([source = timeline_.At(index + 1).source,
+                                     cache = timeline_.SharedCache()] { cache->Get(*source); });
     return picture;
 }
 
@@ -264,8 +262,8 @@ void TSlideshowForm::StoreEdit(std::shared_ptr<const imaging::Picture> picture) 
     RunOffEventLoop([&] {
         edited = document::PictureSource::OfPicture(*picture);
         if (!picture->Empty()) {
-            const document::Size size = document::ThumbnailSize(
-                picture->Width(), picture->Height(), area.width(), area.height());
+            const document::Size size = document::ThumbnailSize(picture->Width(), picture->Height(),
+                                                                area.width(), area.height());
             thumbnail =
                 imaging::Resample(*picture, size.width, size.height, imaging::Filter::kNearest);
         }

@@ -77,8 +77,8 @@ class StagingFolder {
         while (to.size() > 1 && to.back() == '/') to.pop_back();
         ::rmdir(to.c_str());
         if (::rename(path_.c_str(), to.c_str()) != 0)
-            throw std::runtime_error("Cannot use the folder \"" + to + "\": " +
-                                     std::strerror(errno));
+            throw std::runtime_error("Cannot use the folder \"" + to +
+                                     "\": " + std::strerror(errno));
         path_.clear();
     }
 
@@ -174,13 +174,12 @@ void TSlideshowForm::LoadSlideshow(const std::string& path) {
                                       area.height());
             const int count = static_cast<int>(pictures.size());
             if (count > 0) ProgressBar2->setMaximum(5 * count);
-            RunEventLoopUntil(
-                [&] { return adder.Finished(); },
-                [&] {
-                    while (std::optional<document::AddedFile> file = adder.TakeNext())
-                        files.push_back(std::move(*file));
-                    if (count > 0) ProgressBar2->setValue(count + adder.Taken());
-                });
+            RunEventLoopUntil([&] { return adder.Finished(); },
+                              [&] {
+                                  while (std::optional<document::AddedFile> file = adder.TakeNext())
+                                      files.push_back(std::move(*file));
+                                  if (count > 0) ProgressBar2->setValue(count + adder.Taken());
+                              });
         } catch (const std::exception& e) {
             SetStatus("");
             throw std::runtime_error("Cannot open the slideshow \"" + path + "\": " + e.what());
@@ -272,8 +271,7 @@ void TSlideshowForm::WritePackageTo(const std::string& path) {
     std::vector<std::string> reports;
     PackageContent content;
     content.pictureCount = count;
-    content.writePicture =
-        document::TimelinePictureWriter(timeline_, [&](int n) { written = n; });
+    content.writePicture = document::TimelinePictureWriter(timeline_, [&](int n) { written = n; });
     content.songs = PlayListPaths();
     content.effectLines = effects_.Chosen();
     content.preferences = CurrentPreferences();

@@ -118,10 +118,9 @@ void ThumbStrip::RequestThumbnail(const document::Entry& entry) {
                     version = entry.version, size] {
         // An edited picture is most likely in the cache; a file's page is
         // decoded reduced.
-        imaging::Picture reduced =
-            source->GetKind() == document::PictureSource::Kind::Edited
-                ? imaging::Picture(*cache->Get(*source))
-                : source->LoadReduced(std::max(size.width, size.height));
+        imaging::Picture reduced = source->GetKind() == document::PictureSource::Kind::Edited
+                                       ? imaging::Picture(*cache->Get(*source))
+                                       : source->LoadReduced(std::max(size.width, size.height));
         QImage image;
         if (!reduced.Empty())
             image = ToImage(

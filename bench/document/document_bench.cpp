@@ -121,7 +121,8 @@ struct Dialogs : editor::EditorDialogs {
 
 void Settle(editor::ThumbStrip& strip) {
     strip.viewport()->grab();
-    while (strip.PendingThumbnails() > 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (strip.PendingThumbnails() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
@@ -155,9 +156,16 @@ int main(int argc, char** argv) {
     Dialogs dialogs;
     std::unique_ptr<audio::Output> output =
         audio::OpenSilentOutput([&host] { return host.TickCount(); });
-    editor::TSlideshowForm form(editor::FormServices{host, dialogs, *output, nullptr, {},
-                                                     "/opt/q/Quorvane", "/nonexistent/", nullptr,
-                                                     nullptr, nullptr});
+    editor::TSlideshowForm form(editor::FormServices{host,
+                                                     dialogs,
+                                                     *output,
+                                                     nullptr,
+                                                     {},
+                                                     "/opt/q/Quorvane",
+                                                     "/nonexistent/",
+                                                     nullptr,
+                                                     nullptr,
+                                                     nullptr});
     form.resize(1024, 700);
     form.show();
     QApplication::processEvents();
@@ -234,18 +242,20 @@ int main(int argc, char** argv) {
     const double flipPeak = PeakMegabytes();
 
     std::printf("djpeg of %d photos: %.2f s; djpeg + cjpeg: %.2f s\n", count, djpeg, both);
-    std::printf("add until every thumbnail shows: %.2f s (%.2f x djpeg), %d thumbnails, "
-                "peak %.0f MB, largest event-loop gap %.0f ms (%.0f ms running)\n",
-                add, add / djpeg, thumbs, addPeak, addGap, addGapCpu);
+    std::printf(
+        "add until every thumbnail shows: %.2f s (%.2f x djpeg), %d thumbnails, "
+        "peak %.0f MB, largest event-loop gap %.0f ms (%.0f ms running)\n",
+        add, add / djpeg, thumbs, addPeak, addGap, addGapCpu);
     std::printf("scroll the strip end to end: %.2f s, peak %.0f MB\n", scroll, scrollPeak);
     std::printf("run through every picture: %.2f s, peak %.0f MB\n", run, runPeak);
     std::printf("save: %.2f s (%.2f x djpeg + cjpeg), peak %.0f MB, package %.0f MB\n", save,
                 save / both, savePeak, size / 1e6);
     std::printf("open until the strip is full: %.2f s (%.2f x djpeg), %d entries, peak %.0f MB\n",
                 open, open / djpeg, opened, openPeak);
-    std::printf("turn a 108-megapixel picture: %.2f s, largest event-loop gap %.0f ms "
-                "(%.0f ms running), peak %.0f MB\n",
-                flip, flipGap, flipGapCpu, flipPeak);
+    std::printf(
+        "turn a 108-megapixel picture: %.2f s, largest event-loop gap %.0f ms "
+        "(%.0f ms running), peak %.0f MB\n",
+        flip, flipGap, flipGapCpu, flipPeak);
     std::printf("(load average while measuring: %s)\n", LoadAverage().c_str());
     form.close();
     fs::remove_all(dir);

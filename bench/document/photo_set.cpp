@@ -29,15 +29,15 @@ imaging::Picture Photo(int width, int height, int seed) {
     return p;
 }
 
-// An Exif segment (APP1) that holds nothing but the orientation.
+// An Exif segment (APP1) that holds nothing but the orientation: the
+// header, a little-endian TIFF header pointing at the IFD at 8, one entry
+// (0x0112, SHORT, count 1, the value) and no next IFD.
 imaging::JpegSegment ExifOrientation(int value) {
-    const uint8_t bytes[] = {'E', 'x', 'i', 'f', 0, 0,                      // header
-                             'I', 'I', 42,  0,   8, 0, 0, 0,                 // TIFF, IFD at 8
-                             1,   0,                                         // one entry
-                             0x12, 0x01, 3, 0, 1, 0, 0, 0,                   // 0x0112 SHORT x1
-                             static_cast<uint8_t>(value), 0, 0, 0,           // the value
-                             0,   0,   0,   0};                              // no next IFD
-    return {0xE1, std::vector<uint8_t>(std::begin(bytes), std::end(bytes))};
+    std::vector<uint8_t> bytes = {'E', 'x', 'i', 'f', 0,    0,    'I', 'I', 42, 0, 8, 0,
+                                  0,   0,   1,   0,   0x12, 0x01, 3,   0,   1,  0, 0, 0};
+    const uint8_t tail[] = {static_cast<uint8_t>(value), 0, 0, 0, 0, 0, 0, 0};
+    bytes.insert(bytes.end(), std::begin(tail), std::end(tail));
+    return {0xE1, std::move(bytes)};
 }
 
 void Write(const std::string& path, int width, int height, int seed, int orientation) {

@@ -67,14 +67,14 @@ bool WriterWouldKeepJpeg(const std::string& path) {
     jpeg_create_decompress(&d);
     jpeg_stdio_src(&d, file.get());
     jpeg_read_header(&d, TRUE);
-    const bool keep =
-        d.num_components == 3 && d.jpeg_color_space == JCS_YCbCr && d.data_precision == 8 &&
-        !d.arith_code && d.saw_JFIF_marker && !d.saw_Adobe_marker && d.density_unit == 1 &&
-        d.comp_info[0].h_samp_factor == 2 && d.comp_info[0].v_samp_factor == 2 &&
-        d.comp_info[1].h_samp_factor == 1 && d.comp_info[1].v_samp_factor == 1 &&
-        d.comp_info[2].h_samp_factor == 1 && d.comp_info[2].v_samp_factor == 1 &&
-        d.comp_info[0].quant_tbl_no == 0 && d.comp_info[1].quant_tbl_no == 1 &&
-        d.comp_info[2].quant_tbl_no == 1 && SameTablesAsWriter(d);
+    const bool keep = d.num_components == 3 && d.jpeg_color_space == JCS_YCbCr &&
+                      d.data_precision == 8 && !d.arith_code && d.saw_JFIF_marker &&
+                      !d.saw_Adobe_marker && d.density_unit == 1 &&
+                      d.comp_info[0].h_samp_factor == 2 && d.comp_info[0].v_samp_factor == 2 &&
+                      d.comp_info[1].h_samp_factor == 1 && d.comp_info[1].v_samp_factor == 1 &&
+                      d.comp_info[2].h_samp_factor == 1 && d.comp_info[2].v_samp_factor == 1 &&
+                      d.comp_info[0].quant_tbl_no == 0 && d.comp_info[1].quant_tbl_no == 1 &&
+                      d.comp_info[2].quant_tbl_no == 1 && SameTablesAsWriter(d);
     jpeg_destroy_decompress(&d);
     return keep;
 }

@@ -24,9 +24,9 @@ struct AddedPage {
 };
 
 struct AddedFile {
-    std::string path;      // as given
-    std::string keptPath;  // the copy read from now on (the path itself without one)
-    FileStamp stamp;       // of keptPath
+    std::string path;              // as given
+    std::string keptPath;          // the copy read from now on (the path itself without one)
+    FileStamp stamp;               // of keptPath
     std::vector<AddedPage> pages;  // none: the file is not a picture (adds nothing)
     // The file could not be opened, or a page of it could not be decoded
     // (the placeholder stands in). A file that is no picture is not unreadable:

@@ -28,9 +28,8 @@ class PictureSource {
     enum class Kind { File, Edited };
 
     // Page `index` of the file at path, as stamped when it was read.
-    static std::shared_ptr<const PictureSource> OfFile(std::string path, int index,
-                                                       FileStamp stamp, std::string format,
-                                                       int orientation);
+    static std::shared_ptr<const PictureSource> OfFile(std::string path, int index, FileStamp stamp,
+                                                       std::string format, int orientation);
     // An edited picture, compressed losslessly (may take a while for a large
     // picture: call it off the event loop).
     static std::shared_ptr<const PictureSource> OfPicture(const imaging::Picture& picture);

@@ -49,8 +49,8 @@ void Timeline::Append(imaging::LoadedPicture loaded) {
                  false);
 }
 
-void Timeline::AppendSource(SourcePtr source, imaging::EncoderParams params, int width,
-                            int height, bool unreadable) {
+void Timeline::AppendSource(SourcePtr source, imaging::EncoderParams params, int width, int height,
+                            bool unreadable) {
     Entry e;
     e.source = std::move(source);
     e.params = std::move(params);

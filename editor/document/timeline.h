@@ -91,7 +91,8 @@ class Timeline {
     void ReplacePicture(int index, imaging::Picture picture);
     // The same with the edited source already made (off the event loop) and
     // its picture, which the cache keeps.
-    void ReplaceEdited(int index, SourcePtr edited, std::shared_ptr<const imaging::Picture> picture);
+    void ReplaceEdited(int index, SourcePtr edited,
+                       std::shared_ptr<const imaging::Picture> picture);
 
     // Moves the selected entries, in their order, as one block in front of
     // the entry now at `target` (or to the end when target == Count()); the

@@ -32,7 +32,8 @@ PictureWriter TimelinePictureWriter(const Timeline& timeline, std::function<void
         } else if (source.GetKind() == PictureSource::Kind::File && source.FileUnchanged()) {
             // Decoded for this picture alone and freed again: saving does
             // not fill the cache.
-            const imaging::LoadedPicture loaded = imaging::LoadPicture(source.Path(), source.Index());
+            const imaging::LoadedPicture loaded =
+                imaging::LoadPicture(source.Path(), source.Index());
             imaging::WriteJpeg(loaded.picture, loaded.placeholder ? entry.params : loaded.params,
                                file);
         } else {

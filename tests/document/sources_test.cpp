@@ -79,7 +79,7 @@ TEST(PictureSource, AnEntryOutlivesItsFileBeingChangedOrDeleted) {
     EXPECT_EQ(line.At(0).width, 16);
     EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg"}));
 
-    fs::remove(dir / "a.jpg");                // vanished
+    fs::remove(dir / "a.jpg");                 // vanished
     imaging::WriteJpeg(b, {}, dir / "b.jpg");  // replaced by another picture
     line.Cache().Clear();
     EXPECT_EQ(*line.PictureAt(0), decodedA);
@@ -118,8 +118,11 @@ TEST(TimelinePictureWriter, CopiesUntouchedJpegFilesTheWriterWouldKeepAndEncodes
 
     // Another encoding (here quality 95) is decoded and encoded again.
     const std::string q95 = dir / "q95.jpg";
-    ASSERT_EQ(std::system(("djpeg -outfile " + dir / "x.ppm " + dir / "ours.jpg && cjpeg -quality 95 "
-                           "-outfile " + q95 + " " + dir / "x.ppm").c_str()),
+    ASSERT_EQ(std::system(("djpeg -outfile " + dir / "x.ppm " +
+                           dir / "ours.jpg && cjpeg -quality 95 "
+                                 "-outfile " +
+                           q95 + " " + dir / "x.ppm")
+                              .c_str()),
               0);
     Timeline other;
     AppendPictureFile(other, q95, names);

@@ -17,10 +17,10 @@
 #include <filesystem>
 
 #include "common/package.h"
-#include "platform/imaging/jpeg_writer.h"
-#include "platform/imaging/page_loader.h"
 #include "editor/form_dialogs.h"
 #include "editor/thumb_strip.h"
+#include "platform/imaging/jpeg_writer.h"
+#include "platform/imaging/page_loader.h"
 #include "tests/editor/editor_files.h"
 #include "tests/editor/form_fixture.h"
 
@@ -231,8 +231,8 @@ TEST_F(ProjectCommands, ADamagedPackageIsReportedAndLeavesTheSlideshowAsItWas) {
 TEST_F(ProjectCommands, PhotosThatAskToBeTurnedAreSavedAndOpenedUpright) {
     // An 8 x 4 picture stored with Exif orientation 6 (turned clockwise to
     // be shown): 4 x 8 once shown, in the editor and after a save and open.
-    const uint8_t exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
-                            0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t exif[] = {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                            0x12, 0x01, 3,   0,   1, 0, 0,   0,   6,  0, 0, 0, 0, 0, 0, 0};
     imaging::EncoderParams params;
     params.segments.push_back({0xE1, std::vector<uint8_t>(std::begin(exif), std::end(exif))});
     imaging::Picture stored(8, 4);
@@ -256,8 +256,7 @@ TEST_F(ProjectCommands, PhotosThatAskToBeTurnedAreSavedAndOpenedUpright) {
     EXPECT_GT(picture->Row(0)[3 * 3], 200);
     EXPECT_LT(picture->Row(0)[3 * 0], 60);
     EXPECT_EQ(form.TimeLine().At(0).infoCaption, "4 x 8");
-    EXPECT_EQ(imaging::ProbePictures(form.WorkFolder() + "Opened/1_Image.jpg").at(0).orientation,
-              1)
+    EXPECT_EQ(imaging::ProbePictures(form.WorkFolder() + "Opened/1_Image.jpg").at(0).orientation, 1)
         << "the saved picture asks for no further turn";
 }
 
