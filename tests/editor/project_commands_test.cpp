@@ -229,16 +229,16 @@ TEST_F(ProjectCommands, ADamagedPackageIsReportedAndLeavesTheSlideshowAsItWas) {
 }
 
 TEST_F(ProjectCommands, PhotosThatAskToBeTurnedAreSavedAndOpenedUpright) {
-    // An 8 x 4 picture stored with Exif orientation 6 (turned clockwise to
-    // be shown): 4 x 8 once shown, in the editor and after a save and open.
+    // A 32 x 16 picture stored with Exif orientation 6 (turned clockwise to
+    // be shown): 16 x 32 once shown, in the editor and after a save and open.
     const uint8_t exif[] = {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
                             0x12, 0x01, 3,   0,   1, 0, 0,   0,   6,  0, 0, 0, 0, 0, 0, 0};
     imaging::EncoderParams params;
     params.segments.push_back({0xE1, std::vector<uint8_t>(std::begin(exif), std::end(exif))});
-    imaging::Picture stored(8, 4);
-    stored.Fill(0, 0, 255);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) stored.Row(y)[3 * x] = 255, stored.Row(y)[3 * x + 2] = 0;
+    imaging::Picture stored(32, 16);
+    stored.Fill(0, 0, 255);  // red, with a blue block in the top left corner
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) stored.Row(y)[3 * x] = 255, stored.Row(y)[3 * x + 2] = 0;
     const std::string photo = root / "in/phone.jpg";
     imaging::WriteJpeg(stored, params, photo);
     if (imaging::ProbePictures(photo).at(0).orientation != 6)
@@ -250,12 +250,12 @@ TEST_F(ProjectCommands, PhotosThatAskToBeTurnedAreSavedAndOpenedUpright) {
     Open(show);
     ASSERT_EQ(form.TimeLine().Count(), 1);
     const auto picture = form.TimeLine().PictureAt(0);
-    ASSERT_EQ(picture->Width(), 4);
-    ASSERT_EQ(picture->Height(), 8);
+    ASSERT_EQ(picture->Width(), 16);
+    ASSERT_EQ(picture->Height(), 32);
     // The blue top-left corner of the stored picture is shown top right.
-    EXPECT_GT(picture->Row(0)[3 * 3], 200);
-    EXPECT_LT(picture->Row(0)[3 * 0], 60);
-    EXPECT_EQ(form.TimeLine().At(0).infoCaption, "4 x 8");
+    EXPECT_GT(picture->Row(2)[3 * 13], 200);
+    EXPECT_LT(picture->Row(2)[3 * 2], 60);
+    EXPECT_EQ(form.TimeLine().At(0).infoCaption, "16 x 32");
     EXPECT_EQ(imaging::ProbePictures(form.WorkFolder() + "Opened/1_Image.jpg").at(0).orientation, 1)
         << "the saved picture asks for no further turn";
 }
