@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <atomic>
 #include <exception>
 #include <thread>
@@ -82,6 +85,9 @@ void RunOffEventLoop(const std::function<void()>& job, const std::function<void(
     std::atomic<bool> done{false};
     std::exception_ptr failure;
     std::thread worker([&] {
+        // Batch work: the waking event loop takes the core from it at once.
+        sched_param param{};
+        ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &param);
         try {
             job();
         } catch (...) {
