@@ -14,7 +14,7 @@ int FormRunWindow::PictureCount() const {
 }
 
 std::shared_ptr<const imaging::Picture> FormRunWindow::PictureAt(int index) const {
-    return form_.TimeLine().At(index).picture;
+    return form_.RunPicture(index);
 }
 
 int FormRunWindow::EffectEntryCount() const {

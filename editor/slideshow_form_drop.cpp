@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
+#include <optional>
+
 #include "editor/document/dropped_files.h"
 #include "editor/slideshow_unit.h"
 #include "editor/thumb_strip.h"
@@ -30,29 +32,23 @@ void TSlideshowForm::dropEvent(QDropEvent* event) {
     Handle([&] { AddDroppedFiles(paths); });
 }
 
+// Pictures join the time line in drop order, read on the worker threads
+// once the drop's sounds are listed; a project ends the drop there.
 void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
     ShowProgress(static_cast<int>(paths.size()), 0);
     std::vector<std::string> names = timeline_.BottomCaptions();
-    int pictures = 0;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        ProgressBar2->setValue(static_cast<int>(i + 1));
+    std::vector<std::string> pictures;
+    std::optional<std::string> project;
+    for (size_t i = 0; i < paths.size() && !project; ++i) {
         const std::string& path = paths[i];
         switch (document::ClassifyDroppedFile(path)) {
             case document::DroppedKind::Picture:
-                SetStatus("Loading Images...");
-                ++pictures;
-                Panel3->show();
-                Panel3->raise();
-                Panel3->repaint();
-                host_.ProcessMessages();  // the window stays responsive between pictures
-                ThumbStrip1->RaiseGridWidth(pictures);
-                timeline_.ClearSelection();
-                AppendPictureFile(path, names);
+                pictures.push_back(path);
+                ThumbStrip1->RaiseGridWidth(static_cast<int>(pictures.size()));
                 break;
             case document::DroppedKind::Sound: {
+                ProgressBar2->setValue(static_cast<int>(i + 1));
                 if (PlayableSongs({path}).empty()) break;
-                SetStatus("Loading Song(s)...");
-                host_.ProcessMessages();
                 const QSignalBlocker quiet(ListBox3);
                 ListBox3->addItem(QString::fromStdString(path));
                 break;
@@ -60,12 +56,34 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
             case document::DroppedKind::Project:
                 // The project replaces the document: the rest of the drop is
                 // dropped with it. Kept unsaved work leaves it unopened.
-                if (!MaySetSlideshowAside()) break;
-                LoadSlideshow(path);
-                return;
+                if (MaySetSlideshowAside()) project = path;
+                break;
             case document::DroppedKind::Other:
                 break;
         }
+    }
+    std::vector<std::string> unreadable;
+    if (!pictures.empty()) {
+        SetStatus("Loading Images...");
+        Panel3->show();
+        Panel3->raise();
+        Panel3->repaint();
+        ProgressBar2->setMaximum(static_cast<int>(pictures.size()));
+        ProgressBar2->setValue(0);
+        try {
+            AddPictureFiles(pictures, names, unreadable);
+        } catch (...) {
+            HideProgress();
+            Panel3->hide();
+            SetStatus("");
+            throw;
+        }
+    }
+    if (project) {
+        HideProgress();
+        Panel3->hide();
+        LoadSlideshow(*project);
+        return;
     }
     if (!timeline_.Empty()) {
         timeline_.CaptionEntries(names);
@@ -77,6 +95,7 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
     UpdateSlideshowDuration();
     if (ListBox3->count() > 0) ShowPlayListChange();
     SetStatus("");
+    ReportUnreadable(unreadable);
     ReportRefusedSongs();
 }
 

@@ -5,11 +5,18 @@
 #include <QProgressBar>
 #include <QTabWidget>
 
+#include <unistd.h>
+
+#include <set>
+
+#include "common/file_services.h"
 #include "common/paths.h"
+#include "common/work_folders.h"
+#include "editor/busy_loop.h"
 #include "editor/dialogs/common_color_unit.h"
 #include "editor/dialogs/full_screen_unit.h"
 #include "editor/dialogs/text_unit.h"
-#include "editor/document/timeline_files.h"
+#include "editor/document/picture_adder.h"
 #include "editor/form_dialogs.h"
 #include "editor/slideshow_unit.h"
 #include "editor/thumb_strip.h"
@@ -55,14 +62,60 @@ void TSlideshowForm::TimelineChanged() {
     ThumbStrip1->TimelineChanged();
 }
 
-// Every page or frame of the file becomes an entry named after the file, so
-// the names list stays one name per entry.
-void TSlideshowForm::AppendPictureFile(const std::string& path, std::vector<std::string>& names) {
-    document::AppendPictureFile(timeline_, path, names);
-    TimelineChanged();
-    // A video beyond the frame cap says which frames it gave.
-    if (const std::string note = imaging::PictureFileNote(path); !note.empty())
-        host_.ShowMessage(note);
+std::string TSlideshowForm::SourcesFolder() {
+    return WorkFolder() + "Sources/";
+}
+
+// Every page or frame of a file becomes an entry named after the file, so
+// the names list stays one name per entry. Files are read on the worker
+// threads; each one's entries and thumbnails appear as soon as it and the
+// files before it are read.
+void TSlideshowForm::AddPictureFiles(const std::vector<std::string>& files,
+                                     std::vector<std::string>& names,
+                                     std::vector<std::string>& unreadable) {
+    if (files.empty()) return;
+    EnsurePrivateFolder(WorkFolder());
+    const QSize area = ThumbStrip1->PictureArea();
+    document::FileAdder adder(ThumbStrip1->Workers(), files, SourcesFolder(), area.width(),
+                              area.height());
+    const int before = ProgressBar2->value();
+    auto takeReady = [&] {
+        bool changed = false;
+        while (std::optional<document::AddedFile> file = adder.TakeNext()) {
+            const int first = timeline_.Count();
+            timeline_.ClearSelection();
+            document::AppendAddedFile(timeline_, *file, names);
+            for (size_t i = 0; i < file->pages.size(); ++i)
+                ThumbStrip1->SetThumbnail(timeline_.At(first + static_cast<int>(i)).version,
+                                          file->pages[i].thumbnail);
+            if (file->unreadable) unreadable.push_back(BareFileName(file->path));
+            // A video beyond the frame cap says which frames it gave.
+            if (const std::string note = imaging::PictureFileNote(file->path); !note.empty())
+                host_.ShowMessage(note);
+            ProgressBar2->setValue(before + adder.Taken());
+            changed = true;
+        }
+        if (changed) TimelineChanged();
+    };
+    RunEventLoopUntil([&] { return adder.Finished(); }, takeReady, [&] { adder.Cancel(); });
+}
+
+// The copies of files no entry reads any more are deleted: a removed entry
+// does not keep its file's copy on disk until the slideshow is closed.
+void TSlideshowForm::PruneSources() {
+    std::set<std::string> live;
+    for (const document::Entry& e : timeline_.Entries()) live.insert(e.source->Path());
+    std::vector<std::string> kept;
+    ListFolderFiles(SourcesFolder(), kept);
+    for (const std::string& path : kept)
+        if (!live.count(path)) ::unlink(path.c_str());
+}
+
+void TSlideshowForm::ReportUnreadable(const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    std::string text = "These files could not be read:";
+    for (const std::string& f : files) text += "\n" + f;
+    host_.ShowMessage(text);
 }
 
 void TSlideshowForm::SelectEntry(int index) {
@@ -82,13 +135,20 @@ void TSlideshowForm::btnOpenImageClick() {
     SetStatus("Loading Images...");
     std::vector<std::string> names = timeline_.BottomCaptions();
     ShowProgress(static_cast<int>(files.size()), 0);
-    for (size_t k = 0; k < files.size(); ++k) {
-        host_.ProcessMessages();
+    std::vector<std::string> pictures;
+    for (const std::string& f : files) {
         ThumbStrip1->RaiseGridWidth(static_cast<int>(files.size()));
-        if (files[k].empty()) continue;
-        ProgressBar2->setValue(static_cast<int>(k + 1));
-        timeline_.ClearSelection();
-        AppendPictureFile(files[k], names);
+        if (!f.empty()) pictures.push_back(f);
+    }
+    std::vector<std::string> unreadable;
+    try {
+        AddPictureFiles(pictures, names, unreadable);
+    } catch (...) {
+        timeline_.CaptionEntries(names);
+        HideProgress();
+        Panel3->hide();
+        SetStatus("");
+        throw;
     }
     timeline_.CaptionEntries(names);
     SelectEntry(timeline_.Count() - 1);
@@ -97,17 +157,38 @@ void TSlideshowForm::btnOpenImageClick() {
     ShowImageCount();
     SetStatus("");
     UpdateSlideshowDuration();
+    ReportUnreadable(unreadable);
 }
 
 void TSlideshowForm::ThumbStrip1ImageSelect(int index) {
     if (index < 0 || index >= timeline_.Count()) return;
-    basicImage_ = *timeline_.At(index).picture;
+    SetWorkingEntry(index);
+}
+
+void TSlideshowForm::SetWorkingEntry(int index) {
+    working_.reset();
+    workingSource_ = index >= 0 && index < timeline_.Count() ? timeline_.At(index).source : nullptr;
+}
+
+std::shared_ptr<const imaging::Picture> TSlideshowForm::RunPicture(int index) {
+    std::shared_ptr<const imaging::Picture> picture = timeline_.PictureAt(index);
+    if (index + 1 < timeline_.Count())
+        ThumbStrip1->Workers().Post([source = timeline_.At(index + 1).source,
+                                     cache = timeline_.SharedCache()] { cache->Get(*source); });
+    return picture;
+}
+
+const imaging::Picture& TSlideshowForm::Picture() const {
+    static const imaging::Picture empty;
+    if (!working_ && workingSource_) working_ = timeline_.Cache().Get(*workingSource_);
+    return working_ ? *working_ : empty;
 }
 
 void TSlideshowForm::btnDeleteImageClick() {
     if (timeline_.Empty() || timeline_.Current() < 0) return;
     timeline_.RemoveSelected(ImagesFolder());
-    basicImage_ = imaging::Picture();
+    SetWorkingEntry(-1);
+    PruneSources();
     if (!timeline_.Empty()) {
         timeline_.RenumberEntries();
         ThumbStrip1->ScrollToEntry(timeline_.Current());
@@ -121,7 +202,8 @@ void TSlideshowForm::btnDeleteImageClick() {
 void TSlideshowForm::btnDeleteAllImagesClick() {
     if (timeline_.Empty()) return;
     timeline_.RemoveAll(ImagesFolder());
-    basicImage_ = imaging::Picture();
+    SetWorkingEntry(-1);
+    PruneSources();
     TimelineChanged();
     ShowImageCount();
     UpdateSlideshowDuration();
@@ -129,29 +211,82 @@ void TSlideshowForm::btnDeleteAllImagesClick() {
 
 void TSlideshowForm::btnFlipLeftClick() {
     if (timeline_.Empty() || timeline_.Current() < 0) return;
-    basicImage_ = imaging::TurnCounterClockwise(basicImage_);
-    WriteToSelectedEntry();
+    TurnWorkingPicture(false);
 }
 
 void TSlideshowForm::btnFlipRightClick() {
     if (timeline_.Empty() || timeline_.Current() < 0) return;
-    basicImage_ = imaging::TurnClockwise(basicImage_);
-    WriteToSelectedEntry();
+    TurnWorkingPicture(true);
+}
+
+// The working picture turned and written to the selected entry. Decoding,
+// turning and compressing a large picture take seconds: they run off the
+// event loop.
+void TSlideshowForm::TurnWorkingPicture(bool clockwise) {
+    std::shared_ptr<const imaging::Picture> working = working_;
+    const document::SourcePtr source = workingSource_;
+    std::shared_ptr<const imaging::Picture> turned;
+    RunOffEventLoop([&] {
+        if (!working)
+            working = source ? timeline_.Cache().Get(*source)
+                             : std::make_shared<const imaging::Picture>();
+        turned = std::make_shared<const imaging::Picture>(
+            clockwise ? imaging::TurnClockwise(*working) : imaging::TurnCounterClockwise(*working));
+    });
+    working_ = turned;
+    StoreEdit(turned);
 }
 
 void TSlideshowForm::ReplacePicture(const imaging::Picture& picture) {
-    basicImage_ = picture;
+    working_ = std::make_shared<const imaging::Picture>(picture);
+}
+
+void TSlideshowForm::AdoptPicture(imaging::Picture&& picture) {
+    working_ = std::make_shared<const imaging::Picture>(std::move(picture));
+}
+
+void TSlideshowForm::RunWork(const std::function<void()>& work) {
+    RunOffEventLoop(work);
 }
 
 void TSlideshowForm::WriteToSelectedEntry() {
     if (timeline_.Current() < 0) return;
-    timeline_.ReplacePicture(timeline_.Current(), basicImage_);
+    Picture();  // the working picture, decoded if it was not yet
+    StoreEdit(working_ ? working_ : std::make_shared<const imaging::Picture>());
+}
+
+// Keeps an edit as the selected entry's picture: compressed (off the event
+// loop) with its thumbnail made from it at once.
+void TSlideshowForm::StoreEdit(std::shared_ptr<const imaging::Picture> picture) {
+    const int index = timeline_.Current();
+    if (index < 0) return;
+    const QSize area = ThumbStrip1->PictureArea();
+    document::SourcePtr edited;
+    imaging::Picture thumbnail;
+    RunOffEventLoop([&] {
+        edited = document::PictureSource::OfPicture(*picture);
+        if (!picture->Empty()) {
+            const document::Size size = document::ThumbnailSize(picture->Width(), picture->Height(),
+                                                                area.width(), area.height());
+            thumbnail =
+                imaging::Resample(*picture, size.width, size.height, imaging::Filter::kNearest);
+        }
+    });
+    timeline_.ReplaceEdited(index, edited, picture);
+    workingSource_ = edited;
+    ThumbStrip1->SetThumbnail(timeline_.At(index).version, thumbnail);
     TimelineChanged();
 }
 
-// The picture dialogs work on the selected entry: nothing without one.
+// The picture dialogs work on the selected entry: nothing without one. The
+// working picture is decoded before the dialog opens, off the event loop.
 void TSlideshowForm::OpenPictureDialog(QDialog* dialog) {
     if (timeline_.Empty() || timeline_.Current() < 0 || !dialog) return;
+    if (!working_ && workingSource_) {
+        std::shared_ptr<const imaging::Picture> decoded;
+        RunOffEventLoop([&, source = workingSource_] { decoded = timeline_.Cache().Get(*source); });
+        working_ = decoded;
+    }
     dialogs_.ShowModal(*dialog);
     TimelineChanged();
 }

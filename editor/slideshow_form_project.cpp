@@ -9,6 +9,15 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
 
 #include "common/file_services.h"
@@ -16,7 +25,9 @@
 #include "common/paths.h"
 #include "common/safe_write.h"
 #include "common/work_folders.h"
+#include "editor/busy_loop.h"
 #include "editor/core/command_texts.h"
+#include "editor/document/picture_adder.h"
 #include "editor/document/playlist.h"
 #include "editor/document/timeline_files.h"
 #include "editor/form_dialogs.h"
@@ -45,6 +56,41 @@ class BusyIndicators {
     QProgressBar* progress_;
 };
 
+// A fresh folder beside the work folder that an opened package is read into;
+// removed again unless it is kept (it then becomes the work folder).
+class StagingFolder {
+  public:
+    StagingFolder() {
+        std::string pattern = WorkRoot() + "Opening-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("Cannot create a folder in \"" + WorkRoot() + "\"");
+        path_ = pattern;
+    }
+    ~StagingFolder() {
+        if (!path_.empty()) DeleteFolderTree(path_, {});
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    std::string Path() const { return path_ + "/"; }
+    // Renames the folder to `target` (which must not hold anything).
+    void MoveTo(const std::string& target) {
+        std::string to = target;
+        while (to.size() > 1 && to.back() == '/') to.pop_back();
+        ::rmdir(to.c_str());
+        if (::rename(path_.c_str(), to.c_str()) != 0)
+            throw std::runtime_error("Cannot use the folder \"" + to +
+                                     "\": " + std::strerror(errno));
+        path_.clear();
+    }
+
+  private:
+    std::string path_;
+};
+
+// The opened package's pictures stay on disk as the entries' sources, in a
+// folder of their own: Images/ is emptied whenever a package is written.
+constexpr const char* kOpenedFolder = "Opened/";
+
 }  // namespace
 
 std::vector<std::string> TSlideshowForm::PlayListPaths() const {
@@ -66,7 +112,7 @@ void TSlideshowForm::EmptyDocument() {
     run_->ResetCounters();
     previews_->Reset();
     timeline_.Clear();
-    basicImage_ = imaging::Picture();
+    SetWorkingEntry(-1);
     TimelineChanged();
     {
         const QSignalBlocker quiet(ListBox3);
@@ -99,47 +145,91 @@ void TSlideshowForm::bt_OpenSlideshowClick() {
     if (!files.empty()) LoadSlideshow(files.front());
 }
 
+// The package is read and checked whole in a fresh folder first (members
+// unpacked, each picture probed and given its thumbnail on the worker
+// threads); only when all of it loads does it replace the slideshow, so a
+// damaged package leaves the window as it was.
 void TSlideshowForm::LoadSlideshow(const std::string& path) {
+    std::optional<StagingFolder> staging;
+    SlideshowPackage package;
+    std::vector<document::AddedFile> files;
+    {
+        BusyIndicators busy(Panel3, ProgressBar2);
+        try {
+            host_.ProcessMessages();
+            staging.emplace();
+            Panel3->show();
+            Panel3->raise();
+            ShowProgress(5, 1);
+            SetStatus("Loading Images...");
+            const std::string folder = staging->Path();
+            RunOffEventLoop([&] {
+                package = ReadPackage(path, folder);
+                if (::rename((folder + "Images").c_str(), (folder + kOpenedFolder).c_str()) != 0)
+                    throw std::runtime_error(std::string("Cannot read the pictures: ") +
+                                             std::strerror(errno));
+                EnsurePackageFolders(folder);
+            });
+            std::vector<std::string> pictures;
+            for (const std::string& p : package.pictures)
+                pictures.push_back(folder + kOpenedFolder + BareFileName(p));
+            const QSize area = ThumbStrip1->PictureArea();
+            document::FileAdder adder(ThumbStrip1->Workers(), pictures, "", area.width(),
+                                      area.height());
+            const int count = static_cast<int>(pictures.size());
+            if (count > 0) ProgressBar2->setMaximum(5 * count);
+            RunEventLoopUntil([&] { return adder.Finished(); },
+                              [&] {
+                                  while (std::optional<document::AddedFile> file = adder.TakeNext())
+                                      files.push_back(std::move(*file));
+                                  if (count > 0) ProgressBar2->setValue(count + adder.Taken());
+                              });
+        } catch (const std::exception& e) {
+            SetStatus("");
+            throw std::runtime_error("Cannot open the slideshow \"" + path + "\": " + e.what());
+        }
+    }
+
+    // From here on the package replaces the slideshow.
+    const std::string staged = staging->Path();
     EmptyDocument();
     Label12->setText("Image(s) for Slideshow: 0");
     Label6->setText("Play List: 0 song(s)");
     const std::string work = WorkFolder();
-    EnsurePackageFolders(work);
-    host_.ProcessMessages();
     BusyIndicators busy(Panel3, ProgressBar2);
     try {
-        UnpackPackage(path, work);
-
-        Panel3->show();
-        Panel3->raise();
-        ShowProgress(5, 1);
-        SetStatus("Loading Images...");
-        const std::vector<std::string> pictures = UnpackPackagePictures(work);
+        staging->MoveTo(work);
+        ShowProgress(5, 2);
         std::vector<std::string> names;
-        for (const std::string& picture : pictures) {
-            host_.ProcessMessages();  // the window stays responsive between pictures
-            ThumbStrip1->RaiseGridWidth(static_cast<int>(pictures.size()));
-            timeline_.ClearSelection();
-            AppendPictureFile(picture, names);
+        for (document::AddedFile& file : files) {
+            ThumbStrip1->RaiseGridWidth(static_cast<int>(files.size()));
+            file.keptPath = work + kOpenedFolder + BareFileName(file.keptPath);
+            const int first = timeline_.Count();
+            document::AppendAddedFile(timeline_, file, names);
+            for (size_t i = 0; i < file.pages.size(); ++i)
+                ThumbStrip1->SetThumbnail(timeline_.At(first + static_cast<int>(i)).version,
+                                          file.pages[i].thumbnail);
         }
-        ProgressBar2->setValue(2);
         timeline_.CaptionEntries(names);
+        TimelineChanged();
         if (!timeline_.Empty()) SelectEntry(0);
 
         Panel3->hide();
         ProgressBar2->setValue(3);
         SetStatus("Loading Songs...");
-        const std::vector<std::string> songs = UnpackPackageSongs(work);
+        std::vector<std::string> songs;
+        for (const std::string& song : package.songs)
+            songs.push_back(work + "Songs/" + song.substr(staged.size() + 6));
         if (!songs.empty()) AddToPlayList(songs);
 
         ProgressBar2->setValue(4);
         SetStatus("Loading Transitions...");
-        effects_.ReplaceChosen(ReadEffectLines(work));
+        effects_.ReplaceChosen(package.effectLines);
         ShowEffectLists();
 
         ProgressBar2->setValue(5);
         SetStatus("Loading Preferences...");
-        ApplyPreferences(ReadPreferences(work));
+        ApplyPreferences(package.preferences);
     } catch (const std::exception& e) {
         SetStatus("");
         throw std::runtime_error("Cannot open the slideshow \"" + path + "\": " + e.what());
@@ -175,25 +265,62 @@ PlaybackPreferences TSlideshowForm::CurrentPreferences() const {
 }
 
 // Writes the slideshow as a package at `path`, with the status texts and
-// progress positions 1 to 5; the package appears there only when complete.
+// progress positions 1 to 5 (the pictures counted within the first step);
+// the package appears there only when complete. The writing runs off the
+// event loop, one picture at a time.
 void TSlideshowForm::WritePackageTo(const std::string& path) {
+    const int count = timeline_.Count();
+    std::atomic<int> position{0}, written{0};
+    std::mutex mutex;
+    std::string status;
+    std::vector<std::string> reports;
     PackageContent content;
-    content.pictureCount = timeline_.Count();
-    content.writePicture = document::TimelinePictureWriter(timeline_);
+    content.pictureCount = count;
+    content.writePicture = document::TimelinePictureWriter(timeline_, [&](int n) { written = n; });
     content.songs = PlayListPaths();
     content.effectLines = effects_.Chosen();
     content.preferences = CurrentPreferences();
     BusyIndicators busy(Panel3, ProgressBar2);
-    ShowProgress(5, 0);
-    const PackageProgress progress = [this](int position, const std::string& status) {
-        ProgressBar2->setValue(position);
-        if (!status.empty()) SetStatus(status);
+    const int scale = std::max(1, count);
+    ShowProgress(5 * scale, 0);
+    const PackageProgress progress = [&](int p, const std::string& text) {
+        position = p;
+        std::lock_guard lock(mutex);
+        if (!text.empty()) status = text;
     };
     DeleteFolderHooks hooks;
-    hooks.report = [this](const std::string& message) { host_.ShowMessage(message); };
-    WriteFileSafely(path, [&](const std::string& partial) {
-        WritePackage(content, WorkFolder(), partial, progress, hooks);
-    });
+    hooks.report = [&](const std::string& message) {
+        std::lock_guard lock(mutex);
+        reports.push_back(message);
+    };
+    const std::string work = WorkFolder();
+    auto show = [&] {
+        const int p = position;
+        ProgressBar2->setValue(p * scale + (p == 1 ? written.load() : 0));
+        std::string text;
+        {
+            std::lock_guard lock(mutex);
+            text.swap(status);
+        }
+        if (!text.empty()) SetStatus(text);
+    };
+    auto showReports = [&] {
+        for (const std::string& message : reports) host_.ShowMessage(message);
+    };
+    try {
+        RunOffEventLoop(
+            [&] {
+                WriteFileSafely(path, [&](const std::string& partial) {
+                    WritePackage(content, work, partial, progress, hooks);
+                });
+            },
+            show);
+    } catch (...) {
+        showReports();
+        throw;
+    }
+    show();
+    showReports();
 }
 
 void TSlideshowForm::bt_SaveSlideshowClick() {

@@ -10,16 +10,16 @@ namespace qv::editor {
 inline constexpr const char* kEmptyTimeLineVideo =
     "The time line is empty: add pictures before exporting a video.";
 
-// The show as the export reads it. The pictures are taken from the time line
-// here, in one place, as shared read-only pictures: the export runs on its
-// own thread while the time line may change.
+// The show as the export reads it. The entries' sources are taken from the
+// time line here, in one place, and decoded one at a time through the shared
+// cache: the export runs on its own thread while the time line may change.
 playback::ShowContent TSlideshowForm::ExportedShow() const {
-    std::vector<std::shared_ptr<const imaging::Picture>> pictures;
-    for (const document::Entry& entry : timeline_.Entries()) pictures.push_back(entry.picture);
+    std::vector<document::SourcePtr> sources;
+    for (const document::Entry& entry : timeline_.Entries()) sources.push_back(entry.source);
     playback::ShowContent show;
-    show.pictureCount = static_cast<int>(pictures.size());
-    show.pictureAt = [pictures = std::move(pictures)](int index) {
-        return pictures.at(static_cast<size_t>(index));
+    show.pictureCount = static_cast<int>(sources.size());
+    show.pictureAt = [sources = std::move(sources), cache = timeline_.SharedCache()](int index) {
+        return cache->Get(*sources.at(static_cast<size_t>(index)));
     };
     show.effectLines = effects_.Chosen();
     show.preferences = CurrentPreferences();

@@ -107,8 +107,10 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void ThumbStrip1EndDrag();
 
     // The working picture of the picture dialogs.
-    const imaging::Picture& Picture() const override { return basicImage_; }
+    const imaging::Picture& Picture() const override;
     void ReplacePicture(const imaging::Picture& picture) override;
+    void AdoptPicture(imaging::Picture&& picture) override;
+    void RunWork(const std::function<void()>& work) override;
     void WriteToSelectedEntry() override;
 
     // Files dropped on the window, local paths in drop order.
@@ -171,6 +173,9 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     host::Timer& Timer2() { return *timer2_; }
     int PictureCount() const;
     document::Timeline& TimeLine() { return timeline_; }
+    // Entry `index`'s picture for the run; the next one is decoded ahead on
+    // the worker threads so that the run does not wait for it.
+    std::shared_ptr<const imaging::Picture> RunPicture(int index);
     playback::SlideshowRun& Run() { return *run_; }
     // This editor's work folder (claimed at first use), ending in "/".
     const std::string& WorkFolder();
@@ -246,7 +251,17 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void ApplyBackgroundColor(int32_t colour);
     // Time line helpers shared by the commands.
     void ConnectStrip();
-    void AppendPictureFile(const std::string& path, std::vector<std::string>& names);
+    // Adds picture files on the worker threads, thumbnails appearing as
+    // they come; Esc stops. The names of files that could not be read are
+    // added to `unreadable`.
+    void AddPictureFiles(const std::vector<std::string>& files, std::vector<std::string>& names,
+                         std::vector<std::string>& unreadable);
+    void ReportUnreadable(const std::vector<std::string>& files);
+    std::string SourcesFolder();
+    void PruneSources();
+    void SetWorkingEntry(int index);
+    void TurnWorkingPicture(bool clockwise);
+    void StoreEdit(std::shared_ptr<const imaging::Picture> picture);
     void SelectEntry(int index);
     void TimelineChanged();
     void ShowImageCount();
@@ -279,7 +294,10 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     document::Timeline timeline_;
     DocumentState document_;
     std::vector<std::string> refusedSongs_;
-    imaging::Picture basicImage_;  // the working picture
+    // The working picture: the selected entry's, decoded when first asked
+    // for, or one a dialog put in its place.
+    mutable std::shared_ptr<const imaging::Picture> working_;
+    document::SourcePtr workingSource_;
     std::unique_ptr<FormRunWindow> runWindow_;
     std::unique_ptr<playback::SlideshowRun> run_;
     std::unique_ptr<WorkFolderLock> workLock_;

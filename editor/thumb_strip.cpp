@@ -21,6 +21,13 @@ constexpr int kDragDistance = 5;
 const QColor kNavy(0, 0, 128);
 const QColor kSilver(192, 192, 192);
 
+QImage ToImage(const imaging::Picture& picture) {
+    if (picture.Empty()) return QImage();
+    return QImage(picture.Data(), picture.Width(), picture.Height(), picture.Stride(),
+                  QImage::Format_BGR888)
+        .copy();
+}
+
 }  // namespace
 
 ThumbStrip::ThumbStrip(document::Timeline& timeline, QWidget* parent)
@@ -32,6 +39,17 @@ ThumbStrip::ThumbStrip(document::Timeline& timeline, QWidget* parent)
     viewport()->setAcceptDrops(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(kPitch / 4);
+}
+
+ThumbStrip::~ThumbStrip() {
+    // The workers go first: no job outlives the strip it reports to.
+    workers_.reset();
+}
+
+void ThumbStrip::SetThumbnail(uint64_t version, const imaging::Picture& thumbnail) {
+    pending_.erase(version);
+    cache_[version] = ToImage(thumbnail);
+    viewport()->update();
 }
 
 QSize ThumbStrip::PictureArea() const {
@@ -84,21 +102,42 @@ QRect ThumbStrip::CellRect(int index) const {
 }
 
 const QImage& ThumbStrip::Thumbnail(const document::Entry& entry) {
+    static const QImage none;
     auto found = cache_.find(entry.version);
     if (found != cache_.end()) return found->second;
+    RequestThumbnail(entry);
+    return none;
+}
+
+void ThumbStrip::RequestThumbnail(const document::Entry& entry) {
+    if (!pending_.insert(entry.version).second) return;
     const QSize area = PictureArea();
-    const imaging::Picture& picture = *entry.picture;
-    QImage thumb;
-    if (!picture.Empty()) {
-        const document::Size size =
-            document::ThumbnailSize(picture.Width(), picture.Height(), area.width(), area.height());
-        imaging::Picture small =
-            imaging::Resample(picture, size.width, size.height, imaging::Filter::kNearest);
-        thumb = QImage(small.Data(), small.Width(), small.Height(), small.Stride(),
-                       QImage::Format_BGR888)
-                    .copy();
-    }
-    return cache_.emplace(entry.version, std::move(thumb)).first->second;
+    const document::Size size =
+        document::ThumbnailSize(entry.width, entry.height, area.width(), area.height());
+    workers_->Post([this, source = entry.source, cache = timeline_.SharedCache(),
+                    version = entry.version, size] {
+        // An edited picture is most likely in the cache; a file's page is
+        // decoded reduced.
+        imaging::Picture reduced = source->GetKind() == document::PictureSource::Kind::Edited
+                                       ? imaging::Picture(*cache->Get(*source))
+                                       : source->LoadReduced(std::max(size.width, size.height));
+        QImage image;
+        if (!reduced.Empty())
+            image = ToImage(
+                imaging::Resample(reduced, size.width, size.height, imaging::Filter::kNearest));
+        QMetaObject::invokeMethod(
+            this,
+            [this, version, image] {
+                pending_.erase(version);
+                const auto& entries = timeline_.Entries();
+                if (std::any_of(entries.begin(), entries.end(),
+                                [&](const document::Entry& e) { return e.version == version; })) {
+                    cache_[version] = image;
+                    viewport()->update();
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ThumbStrip::PaintCell(QPainter& painter, int index) {
@@ -129,6 +168,21 @@ void ThumbStrip::PaintCell(QPainter& painter, int index) {
     caption(entry.topCaption, QRect(cell.left(), cell.top(), kCell, h + 2));
     caption(entry.infoCaption, QRect(cell.left(), cell.bottom() + 1 - (h + 4) - h, kCell, h));
     caption(entry.bottomCaption, QRect(cell.left(), cell.bottom() + 1 - (h + 4), kCell, h + 4));
+
+    if (entry.unreadable) {
+        // The file could not be read: a red mark in the picture area's corner.
+        const QRect mark(pictureArea.right() - 22, pictureArea.top() + 4, 18, 18);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::red);
+        painter.drawEllipse(mark);
+        painter.setPen(Qt::white);
+        QFont bold = painter.font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.drawText(mark, Qt::AlignCenter, "!");
+        painter.setFont(font());
+        painter.setBrush(Qt::NoBrush);
+    }
 
     if (timeline_.IsSelected(index)) {
         QPen frame(kNavy, 3);

@@ -7,15 +7,20 @@
 // Selection happens at mouse-up (a press alone changes nothing); a drag
 // moves the entry under the pointer at the press (with the rest of the
 // selection when it is selected). Thumbnails are cached per entry
-// version and scaled by nearest pixel.
+// version and scaled by nearest pixel; one the strip lacks is made on its
+// worker threads from a reduced decode and appears when ready. Entries whose
+// file could not be read carry a red mark.
 #include <QAbstractScrollArea>
 #include <QImage>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "editor/document/timeline.h"
+#include "editor/document/worker_pool.h"
 
 namespace qv::editor {
 
@@ -24,6 +29,7 @@ class ThumbStrip final : public QAbstractScrollArea {
     static constexpr int kCell = 200, kSpacing = 4, kPitch = kCell + kSpacing;
 
     ThumbStrip(document::Timeline& timeline, QWidget* parent);
+    ~ThumbStrip() override;
 
     // Columns of the grid; only ever raised, so every entry stays in one row.
     int GridWidth() const { return gridWidth_; }
@@ -41,6 +47,13 @@ class ThumbStrip final : public QAbstractScrollArea {
     // The thumbnail size of an entry's picture in the cell's picture area.
     QSize PictureArea() const;
     int CachedThumbnails() const { return static_cast<int>(cache_.size()); }
+    // A thumbnail made elsewhere (while adding, after an edit) for an entry
+    // version; it already fits PictureArea().
+    void SetThumbnail(uint64_t version, const imaging::Picture& thumbnail);
+    // Thumbnails asked of the workers and not yet back.
+    int PendingThumbnails() const { return static_cast<int>(pending_.size()); }
+    // The threads that make thumbnails, also lent to the window for adding.
+    document::WorkerPool& Workers() { return *workers_; }
 
     // What the user did. Selection reports carry the current entry.
     std::function<void(int index)> OnImageSelect;
@@ -76,6 +89,7 @@ class ThumbStrip final : public QAbstractScrollArea {
     int EntryAt(QPoint point) const;
     QRect CellRect(int index) const;
     const QImage& Thumbnail(const document::Entry& entry);
+    void RequestThumbnail(const document::Entry& entry);
     void PaintCell(QPainter& painter, int index);
     void ClickSelect(int index, Qt::KeyboardModifiers modifiers);
     void SelectAndReport(int index);
@@ -84,6 +98,8 @@ class ThumbStrip final : public QAbstractScrollArea {
     document::Timeline& timeline_;
     int gridWidth_ = 3;
     std::unordered_map<uint64_t, QImage> cache_;
+    std::unordered_set<uint64_t> pending_;
+    std::unique_ptr<document::WorkerPool> workers_ = std::make_unique<document::WorkerPool>();
     std::optional<int> marker_;
     QPoint pressPoint_;
     bool pressed_ = false;

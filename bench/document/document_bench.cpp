@@ -1,23 +1,35 @@
-// A large slideshow: 50 generated 12-megapixel JPEG pictures added to a time
-// line, saved as a package and opened again (unpacked and decoded), each
-// beside the time djpeg + cjpeg take for the same pictures in the same run.
-// Prints figures; checks nothing. `bench_document [COUNT]` takes fewer
-// pictures for a quick look.
+// A large slideshow in the editor: distinct generated 12-megapixel JPEG
+// photos (some with an Exif orientation) added through the window, the strip
+// scrolled end to end, the pictures run through, the slideshow saved and
+// opened again, and a 108-megapixel picture turned. Prints, beside djpeg
+// (and cjpeg) of the same files in the same run, the time of each step, the
+// peak memory during each and the largest gap between event-loop turns.
+// Checks nothing. `bench_document [COUNT]` (500 by default) takes fewer
+// photos for a quick look; the photos are generated once into the build
+// folder.
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "common/package.h"
-#include "editor/document/timeline_files.h"
-#include "platform/imaging/jpeg_writer.h"
-#include "platform/imaging/loader.h"
+#include "bench/document/photo_set.h"
+#include "editor/editor_dialogs.h"
+#include "editor/slideshow_unit.h"
+#include "editor/thumb_strip.h"
+#include "platform/audio/output.h"
+#include "platform/host/fake_host.h"
 
 using namespace qv;
 using Clock = std::chrono::steady_clock;
@@ -29,26 +41,21 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// Peak resident memory since the last reset, in megabytes.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 double PeakMegabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
 }
 
-// A photo-like 4000 x 3000 picture: smooth gradients with some texture.
-imaging::Picture Photo(int seed) {
-    imaging::Picture p(4000, 3000);
-    uint32_t noise = static_cast<uint32_t>(seed) * 2654435761u;
-    for (int y = 0; y < p.Height(); ++y) {
-        uint8_t* row = p.Row(y);
-        for (int x = 0; x < p.Width(); ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            row[3 * x] = static_cast<uint8_t>(x / 16 + seed * 9 + (noise >> 27));
-            row[3 * x + 1] = static_cast<uint8_t>(y / 12 + (x ^ y) / 64);
-            row[3 * x + 2] = static_cast<uint8_t>((x + y) / 28 + seed * 5);
-        }
-    }
-    return p;
+std::string LoadAverage() {
+    std::string line;
+    std::getline(std::ifstream("/proc/loadavg") >> std::ws, line);
+    return line;
 }
 
 double Shell(const std::string& command) {
@@ -57,56 +64,204 @@ double Shell(const std::string& command) {
     return Seconds(Clock::now() - start);
 }
 
+// The time the calling thread has run, in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The largest time between two turns of the event loop while it runs: on
+// the wall clock, and in the event loop's own running time (on a machine
+// shared with other work, the wall-clock gap also holds the time the
+// thread waited for a core).
+class LoopGaps {
+  public:
+    LoopGaps() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Turn(); });
+    }
+    void Start() {
+        largest_ = largestCpu_ = 0;
+        last_ = Clock::now();
+        lastCpu_ = ThreadSeconds();
+        timer_.start();
+    }
+    void Stop() {
+        timer_.stop();
+        Turn();
+    }
+    double WallMs() const { return largest_ * 1000; }
+    double CpuMs() const { return largestCpu_ * 1000; }
+
+  private:
+    void Turn() {
+        const auto now = Clock::now();
+        const double cpu = ThreadSeconds();
+        largest_ = std::max(largest_, Seconds(now - last_));
+        largestCpu_ = std::max(largestCpu_, cpu - lastCpu_);
+        last_ = now;
+        lastCpu_ = cpu;
+    }
+    QTimer timer_;
+    Clock::time_point last_;
+    double lastCpu_ = 0;
+    double largest_ = 0, largestCpu_ = 0;
+};
+
+struct Dialogs : editor::EditorDialogs {
+    std::vector<std::string> open;
+    std::optional<std::string> save;
+    std::optional<int32_t> ChooseColor(int32_t) override { return std::nullopt; }
+    std::vector<std::string> OpenFiles(const editor::FileDialogSetup&) override { return open; }
+    std::optional<std::string> SaveFile(const editor::FileDialogSetup&) override { return save; }
+    void ShowWarning(const std::string&, const std::string&) override {}
+    // The benchmark opens a package over its own work: nothing is kept.
+    editor::SaveChangesAnswer AskSaveChanges() override {
+        return editor::SaveChangesAnswer::kDiscard;
+    }
+    void ShowModal(QDialog&) override {}
+};
+
+void Settle(editor::ThumbStrip& strip) {
+    strip.viewport()->grab();
+    while (strip.PendingThumbnails() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 50;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const int count = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 500;
     std::string pattern = (fs::temp_directory_path() / "qvbench-XXXXXX").string();
     const std::string dir = ::mkdtemp(pattern.data());
-    std::printf("generating %d pictures of 4000 x 3000...\n", count);
-    std::vector<std::string> files;
-    for (int i = 0; i < count; ++i) {
-        files.push_back(dir + "/photo" + std::to_string(i) + ".jpg");
-        imaging::WriteJpeg(Photo(i), imaging::EncoderParams{}, files.back());
+    ::setenv("QUORVANE_ROOT", (dir + "/root").c_str(), 1);
+    fs::create_directories(dir + "/root");
+
+    const std::vector<std::string> photos = bench::PhotoSet(QV_BENCH_PHOTOS, count);
+    const std::string large = bench::LargePhoto(QV_BENCH_PHOTOS, 12000, 9000);
+    {
+        std::ofstream list(dir + "/list");
+        for (const std::string& p : photos) list << p << "\n";
     }
 
-    // The reference: decode and encode every picture with the libjpeg tools.
-    double reference = 0;
-    for (const std::string& f : files)
-        reference +=
-            Shell("djpeg -outfile " + dir + "/x.ppm " + f +
-                  " && cjpeg -quality 80 -sample 2x2 -outfile " + dir + "/x.jpg " + dir + "/x.ppm");
+    // The references: the libjpeg tools on the same files, one at a time.
+    std::printf("timing djpeg and cjpeg on %d photos...\n", count);
+    std::fflush(stdout);
+    const double djpeg =
+        Shell("while read f; do djpeg -outfile /dev/null \"$f\"; done < " + dir + "/list");
+    const double both = Shell("while read f; do djpeg -outfile " + dir + "/x.ppm \"$f\" && " +
+                              "cjpeg -quality 80 -sample 2x2 -outfile " + dir + "/x.jpg " + dir +
+                              "/x.ppm; done < " + dir + "/list");
 
-    document::Timeline timeline;
-    std::vector<std::string> names;
+    QApplication app(argc, argv);
+    host::FakeHost host;
+    Dialogs dialogs;
+    std::unique_ptr<audio::Output> output =
+        audio::OpenSilentOutput([&host] { return host.TickCount(); });
+    editor::TSlideshowForm form(editor::FormServices{host,
+                                                     dialogs,
+                                                     *output,
+                                                     nullptr,
+                                                     {},
+                                                     "/opt/q/Quorvane",
+                                                     "/nonexistent/",
+                                                     nullptr,
+                                                     nullptr,
+                                                     nullptr});
+    form.resize(1024, 700);
+    form.show();
+    QApplication::processEvents();
+    editor::ThumbStrip& strip = *form.ThumbStrip1;
+    LoopGaps gaps;
+
+    // Adding: the call returns when every file is in with its thumbnail.
+    dialogs.open = photos;
+    ResetPeak();
+    gaps.Start();
     auto start = Clock::now();
-    for (const std::string& f : files) document::AppendPictureFile(timeline, f, names);
+    form.btnOpenImageClick();
     const double add = Seconds(Clock::now() - start);
-    const double peak = PeakMegabytes();
+    gaps.Stop();
+    const double addGap = gaps.WallMs(), addGapCpu = gaps.CpuMs();
+    const double addPeak = PeakMegabytes();
+    const int thumbs = strip.CachedThumbnails();
 
-    PackageContent content;
-    content.pictureCount = timeline.Count();
-    content.writePicture = document::TimelinePictureWriter(timeline);
-    content.effectLines = {"1. Cross Fade"};
+    // Scrolling the strip from one end to the other, a page at a time.
+    ResetPeak();
     start = Clock::now();
-    WritePackage(content, dir + "/save-work/", dir + "/show.qv2");
+    QScrollBar* bar = strip.horizontalScrollBar();
+    for (int v = 0;; v += bar->pageStep()) {
+        bar->setValue(std::min(v, bar->maximum()));
+        Settle(strip);
+        if (v >= bar->maximum()) break;
+    }
+    const double scroll = Seconds(Clock::now() - start);
+    const double scrollPeak = PeakMegabytes();
+
+    // Running: every picture in turn, the shown one and the next held, as the
+    // run view holds them.
+    ResetPeak();
+    start = Clock::now();
+    {
+        std::shared_ptr<const imaging::Picture> shown, next = form.TimeLine().PictureAt(0);
+        for (int i = 0; i < form.TimeLine().Count(); ++i) {
+            shown = next;
+            next = i + 1 < form.TimeLine().Count() ? form.TimeLine().PictureAt(i + 1) : nullptr;
+        }
+    }
+    const double run = Seconds(Clock::now() - start);
+    const double runPeak = PeakMegabytes();
+
+    // Saving and opening again.
+    const std::string package = dir + "/show.qv2";
+    dialogs.save = package;
+    ResetPeak();
+    start = Clock::now();
+    form.bt_SaveSlideshowClick();
     const double save = Seconds(Clock::now() - start);
-    const auto size = fs::file_size(dir + "/show.qv2");
+    const double savePeak = PeakMegabytes();
+    const double size = fs::exists(package) ? double(fs::file_size(package)) : 0;
 
-    timeline = document::Timeline();
+    form.bt_NewSlideshowClick();
+    ResetPeak();
     start = Clock::now();
-    SlideshowPackage package = ReadPackage(dir + "/show.qv2", dir + "/open-work/");
-    document::Timeline reopened;
-    std::vector<std::string> reopenedNames;
-    for (const std::string& f : package.pictures)
-        document::AppendPictureFile(reopened, f, reopenedNames);
+    form.LoadSlideshow(package);
     const double open = Seconds(Clock::now() - start);
+    const double openPeak = PeakMegabytes();
+    const int opened = form.TimeLine().Count();
 
-    std::printf("djpeg + cjpeg of the same pictures: %.2f s\n", reference);
-    std::printf("add %d pictures: %.2f s (%.2f x), peak memory %.0f MB\n", count, add,
-                add / reference, peak);
-    std::printf("save: %.2f s (%.2f x), package %.1f MB\n", save, save / reference, size / 1e6);
-    std::printf("open again: %.2f s (%.2f x)\n", open, open / reference);
+    // Turning a 108-megapixel picture.
+    form.bt_NewSlideshowClick();
+    dialogs.open = {large};
+    form.btnOpenImageClick();
+    ResetPeak();
+    gaps.Start();
+    start = Clock::now();
+    form.btnFlipLeftClick();
+    const double flip = Seconds(Clock::now() - start);
+    gaps.Stop();
+    const double flipGap = gaps.WallMs(), flipGapCpu = gaps.CpuMs();
+    const double flipPeak = PeakMegabytes();
+
+    std::printf("djpeg of %d photos: %.2f s; djpeg + cjpeg: %.2f s\n", count, djpeg, both);
+    std::printf(
+        "add until every thumbnail shows: %.2f s (%.2f x djpeg), %d thumbnails, "
+        "peak %.0f MB, largest event-loop gap %.0f ms (%.0f ms running)\n",
+        add, add / djpeg, thumbs, addPeak, addGap, addGapCpu);
+    std::printf("scroll the strip end to end: %.2f s, peak %.0f MB\n", scroll, scrollPeak);
+    std::printf("run through every picture: %.2f s, peak %.0f MB\n", run, runPeak);
+    std::printf("save: %.2f s (%.2f x djpeg + cjpeg), peak %.0f MB, package %.0f MB\n", save,
+                save / both, savePeak, size / 1e6);
+    std::printf("open until the strip is full: %.2f s (%.2f x djpeg), %d entries, peak %.0f MB\n",
+                open, open / djpeg, opened, openPeak);
+    std::printf(
+        "turn a 108-megapixel picture: %.2f s, largest event-loop gap %.0f ms "
+        "(%.0f ms running), peak %.0f MB\n",
+        flip, flipGap, flipGapCpu, flipPeak);
+    std::printf("(load average while measuring: %s)\n", LoadAverage().c_str());
+    form.close();
     fs::remove_all(dir);
     return 0;
 }

@@ -105,14 +105,20 @@ void TCommonColorForm::FormShow() {
     HelpView->ShowText(ColorFormHelp());
     accepted_ = false;
     open_ = true;
-    fullCopy_ = working_ != nullptr ? working_->Picture() : imaging::Picture();
-    if (fullCopy_.Empty()) {
-        previewCopy_ = imaging::Picture();
-    } else {
-        const PreviewSize size = ColorPreviewSize(fullCopy_.Width(), fullCopy_.Height());
-        previewCopy_ =
-            imaging::Resample(fullCopy_, size.width, size.height, imaging::Filter::kNearest);
-    }
+    auto copy = [this] {
+        fullCopy_ = working_ != nullptr ? working_->Picture() : imaging::Picture();
+        if (fullCopy_.Empty()) {
+            previewCopy_ = imaging::Picture();
+        } else {
+            const PreviewSize size = ColorPreviewSize(fullCopy_.Width(), fullCopy_.Height());
+            previewCopy_ =
+                imaging::Resample(fullCopy_, size.width, size.height, imaging::Filter::kNearest);
+        }
+    };
+    if (working_ != nullptr)
+        working_->RunWork(copy);
+    else
+        copy();
     tb_BrightnessChange();
 }
 
@@ -132,10 +138,14 @@ void TCommonColorForm::tb_BrightnessChange() {
 void TCommonColorForm::bt_AcceptCommonColorClick() {
     accepted_ = true;
     if (working_ != nullptr && !fullCopy_.Empty()) {
-        imaging::Picture picture = fullCopy_;
-        imaging::AdjustBrightnessContrastSaturation(picture, tb_Brightness->value(),
-                                                    tb_Contrast->value(), tb_Saturation->value());
-        working_->ReplacePicture(picture);
+        imaging::Picture picture;
+        const int brightness = tb_Brightness->value(), contrast = tb_Contrast->value(),
+                  saturation = tb_Saturation->value();
+        working_->RunWork([&] {
+            picture = fullCopy_;
+            imaging::AdjustBrightnessContrastSaturation(picture, brightness, contrast, saturation);
+        });
+        working_->AdoptPicture(std::move(picture));
         working_->WriteToSelectedEntry();
     }
     accept();
@@ -150,7 +160,7 @@ void TCommonColorForm::FormCloseQuery() {
     if (!open_) return;
     open_ = false;
     if (!accepted_ && working_ != nullptr && !fullCopy_.Empty())
-        working_->ReplacePicture(fullCopy_);
+        working_->AdoptPicture(std::move(fullCopy_));
     CommonColorImage->ClearPicture();
     fullCopy_ = imaging::Picture();
     previewCopy_ = imaging::Picture();

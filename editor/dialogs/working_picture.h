@@ -11,6 +11,8 @@
 // picture is empty.
 //
 // Kept free of Qt so the dialogs' rules can be tested without a window.
+#include <functional>
+
 #include "platform/imaging/picture.h"
 
 namespace qv::editor {
@@ -25,6 +27,13 @@ class WorkingPicture {
     // Replaces the working picture by a copy of `picture` and refreshes the
     // hidden view. The time-line entry is not touched.
     virtual void ReplacePicture(const imaging::Picture& picture) = 0;
+    // The same, taking the picture over instead of copying it.
+    virtual void AdoptPicture(imaging::Picture&& picture) { ReplacePicture(picture); }
+
+    // Runs work on a large picture (copies, colour arithmetic) so that the
+    // window does not freeze: off the event loop in the main window, at once
+    // by default. Exceptions of the work come back here.
+    virtual void RunWork(const std::function<void()>& work) { work(); }
 
     // Writes the working picture into the selected time-line entry: replaces
     // the entry's picture, drops its cached thumbnail and redraws the strip;

@@ -42,18 +42,34 @@ void Timeline::ClearSelection() {
 }
 
 void Timeline::Append(imaging::LoadedPicture loaded) {
+    auto picture = std::make_shared<const imaging::Picture>(std::move(loaded.picture));
+    SourcePtr source = PictureSource::OfPicture(*picture);
+    cache_->Put(source->Id(), picture);
+    AppendSource(std::move(source), std::move(loaded.params), picture->Width(), picture->Height(),
+                 false);
+}
+
+void Timeline::AppendSource(SourcePtr source, imaging::EncoderParams params, int width, int height,
+                            bool unreadable) {
     Entry e;
-    e.picture = std::make_shared<const imaging::Picture>(std::move(loaded.picture));
-    e.params = std::move(loaded.params);
+    e.source = std::move(source);
+    e.params = std::move(params);
+    e.width = width;
+    e.height = height;
+    e.unreadable = unreadable;
     e.version = nextVersion_++;
     entries_.push_back(std::move(e));
+}
+
+std::shared_ptr<const imaging::Picture> Timeline::PictureAt(int index) const {
+    return cache_->Get(*At(index).source);
 }
 
 void Timeline::CaptionEntries(const std::vector<std::string>& names) {
     for (int i = 0; i < Count(); ++i) {
         Entry& e = entries_[static_cast<size_t>(i)];
         e.topCaption = "Frame " + std::to_string(i + 1);
-        e.infoCaption = InfoCaption(e.picture->Width(), e.picture->Height());
+        e.infoCaption = InfoCaption(e.width, e.height);
         e.bottomCaption =
             static_cast<size_t>(i) < names.size() ? names[static_cast<size_t>(i)] : std::string();
     }
@@ -98,21 +114,32 @@ void Timeline::RemoveSelected(const std::string& imagesFolder) {
 void Timeline::RemoveAll(const std::string& imagesFolder) {
     DeleteMatchingFiles(WithTrailingSlash(imagesFolder) + "*.*");
     entries_.clear();
+    cache_->Clear();
     ClearSelection();
 }
 
 void Timeline::Clear() {
     entries_.clear();
+    cache_->Clear();
     ClearSelection();
 }
 
 void Timeline::ReplacePicture(int index, imaging::Picture picture) {
+    auto shared = std::make_shared<const imaging::Picture>(std::move(picture));
+    ReplaceEdited(index, PictureSource::OfPicture(*shared), shared);
+}
+
+void Timeline::ReplaceEdited(int index, SourcePtr edited,
+                             std::shared_ptr<const imaging::Picture> picture) {
     Entry& e = entries_.at(static_cast<size_t>(index));
-    e.picture = std::make_shared<const imaging::Picture>(std::move(picture));
+    e.width = picture->Width();
+    e.height = picture->Height();
+    cache_->Put(edited->Id(), std::move(picture));
+    e.source = std::move(edited);
     e.version = nextVersion_++;
     // A turn swaps the sides: the size caption follows the picture.
     if (!e.infoCaption.empty())
-        e.infoCaption = InfoCaption(e.picture->Width(), e.picture->Height());
+        e.infoCaption = InfoCaption(e.width, e.height);
 }
 
 void Timeline::MoveSelectedTo(int target) {

@@ -1,6 +1,8 @@
 #pragma once
 // The time line: the ordered pictures of the slideshow with their captions,
-// encoder parameters and the selection. The strip widget draws it; the
+// encoder parameters and the selection. An entry keeps its picture's source
+// (a page of a file, or an edited picture compressed); full pictures come
+// through the time line's cache when they are needed. The strip widget draws it; the
 // commands of the "Images" tab change it through these operations.
 //
 // Selection: a sorted set of entry indices and the current entry (the one
@@ -12,14 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/picture_cache.h"
+#include "editor/document/picture_source.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/picture.h"
 
 namespace qv::document {
 
 struct Entry {
-    std::shared_ptr<const imaging::Picture> picture;
+    SourcePtr source;
     imaging::EncoderParams params;
+    int width = 0, height = 0;  // of the picture as shown
+    // The file could not be read: the placeholder stands in for it.
+    bool unreadable = false;
     std::string topCaption;     // "Frame " + position
     std::string infoCaption;    // "800 x 600"
     std::string bottomCaption;  // the file's name
@@ -29,6 +36,10 @@ struct Entry {
 
 class Timeline {
   public:
+    // The cache keeps at most `cacheBudget` bytes of decoded pictures.
+    explicit Timeline(std::size_t cacheBudget = PictureCache::kDefaultBudget)
+        : cache_(std::make_shared<PictureCache>(cacheBudget)) {}
+
     int Count() const { return static_cast<int>(entries_.size()); }
     bool Empty() const { return entries_.empty(); }
     const Entry& At(int index) const { return entries_.at(static_cast<size_t>(index)); }
@@ -43,8 +54,18 @@ class Timeline {
     void SetSelection(std::vector<int> indices, int current);
     void ClearSelection();
 
-    // Appends one entry at the end (captions are set by CaptionEntries).
+    // Appends one entry at the end (captions are set by CaptionEntries):
+    // a picture at hand, kept as an edited source ...
     void Append(imaging::LoadedPicture loaded);
+    // ... or a source with the size of its picture.
+    void AppendSource(SourcePtr source, imaging::EncoderParams params, int width, int height,
+                      bool unreadable = false);
+
+    // The entry's full picture, from the cache (decoded when not kept).
+    std::shared_ptr<const imaging::Picture> PictureAt(int index) const;
+    PictureCache& Cache() const { return *cache_; }
+    // The cache for work that may outlive the time line (worker jobs).
+    std::shared_ptr<PictureCache> SharedCache() const { return cache_; }
     // One name per entry, in entry order: top "Frame i+1", info "W x H",
     // bottom the name (entries beyond the list get an empty name).
     void CaptionEntries(const std::vector<std::string>& names);
@@ -69,6 +90,10 @@ class Timeline {
     // Replaces the picture of an entry; its size caption follows the new
     // picture, the other captions and the parameters stay.
     void ReplacePicture(int index, imaging::Picture picture);
+    // The same with the edited source already made (off the event loop) and
+    // its picture, which the cache keeps.
+    void ReplaceEdited(int index, SourcePtr edited,
+                       std::shared_ptr<const imaging::Picture> picture);
 
     // Moves the selected entries, in their order, as one block in front of
     // the entry now at `target` (or to the end when target == Count()); the
@@ -77,6 +102,7 @@ class Timeline {
 
   private:
     std::vector<Entry> entries_;
+    std::shared_ptr<PictureCache> cache_;
     std::vector<int> selected_;
     int current_ = -1;
     uint64_t nextVersion_ = 1;

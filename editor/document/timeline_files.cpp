@@ -1,25 +1,45 @@
 #include "editor/document/timeline_files.h"
 
+#include "common/file_services.h"
 #include "common/paths.h"
+#include "editor/document/jpeg_copy.h"
+#include "editor/document/picture_adder.h"
 #include "platform/imaging/jpeg_writer.h"
-#include "platform/imaging/loader.h"
+#include "platform/imaging/page_loader.h"
 
 namespace qv::document {
 
 int AppendPictureFile(Timeline& timeline, const std::string& path,
                       std::vector<std::string>& names) {
-    std::vector<imaging::LoadedPicture> pictures = imaging::LoadPictures(path);
-    for (imaging::LoadedPicture& loaded : pictures) {
-        timeline.Append(std::move(loaded));
-        names.push_back(BareFileName(path));
-    }
-    return static_cast<int>(pictures.size());
+    return AppendAddedFile(timeline, ReadAddedFile(path, "", 0, 0), names);
 }
 
-PictureWriter TimelinePictureWriter(const Timeline& timeline) {
-    return [&timeline](int n, const std::string& file) {
+bool CopiedAsIs(const Entry& entry) {
+    const PictureSource& s = *entry.source;
+    return s.GetKind() == PictureSource::Kind::File && !entry.unreadable && s.Format() == "jpeg" &&
+           s.Index() == 0 && s.Orientation() == 1 && s.FileUnchanged() &&
+           WriterWouldKeepJpeg(s.Path());
+}
+
+PictureWriter TimelinePictureWriter(const Timeline& timeline, std::function<void(int n)> written) {
+    return [&timeline, written](int n, const std::string& file) {
         const Entry& entry = timeline.At(n - 1);
-        imaging::WriteJpeg(*entry.picture, entry.params, file);
+        const PictureSource& source = *entry.source;
+        if (CopiedAsIs(entry) && ShellCopyFile(source.Path(), file)) {
+            // Copied as it is.
+        } else if (auto kept = timeline.Cache().Peek(source.Id())) {
+            imaging::WriteJpeg(*kept, entry.params, file);
+        } else if (source.GetKind() == PictureSource::Kind::File && source.FileUnchanged()) {
+            // Decoded for this picture alone and freed again: saving does
+            // not fill the cache.
+            const imaging::LoadedPicture loaded =
+                imaging::LoadPicture(source.Path(), source.Index());
+            imaging::WriteJpeg(loaded.picture, loaded.placeholder ? entry.params : loaded.params,
+                               file);
+        } else {
+            imaging::WriteJpeg(source.Load(), entry.params, file);
+        }
+        if (written) written(n);
     };
 }
 

@@ -59,10 +59,31 @@ LoadedPicture Reduce(LoadedPicture page, int max_side) {
     return page;
 }
 
+// Formats registered from above (video files) read the file by its path
+// themselves; without a probe or page function they load every picture.
+std::vector<PageInfo> ProbeRegistered(const RegisteredFormat& f, const std::string& path,
+                                      const DecodeLimits& limits) {
+    if (f.probe) return f.probe(path, limits);
+    std::vector<PageInfo> info;
+    for (const LoadedPicture& p : f.load(path, limits))
+        info.push_back({p.picture.Width(), p.picture.Height(), p.format, p.placeholder, 1});
+    return info;
+}
+
+LoadedPicture LoadRegistered(const RegisteredFormat& f, const std::string& path, int index,
+                             const DecodeLimits& limits) {
+    if (f.page) return f.page(path, index, limits);
+    std::vector<LoadedPicture> pages = f.load(path, limits);
+    if (index < 0 || std::size_t(index) >= pages.size())
+        return Placeholder(pages.empty() ? std::string() : pages.front().format);
+    return std::move(pages[std::size_t(index)]);
+}
+
 }  // namespace
 
 std::vector<PageInfo> ProbePictures(const std::string& path, const DecodeLimits& limits) {
-    if (const RegisteredFormat* f = RegisteredFormatOf(path)) return ProbeRegistered(*f, path, limits);
+    if (const RegisteredFormat* f = RegisteredFormatOf(path))
+        return ProbeRegistered(*f, path, limits);
     std::vector<std::uint8_t> bytes;
     if (!detail::ReadWholeFile(path, bytes)) return {};
     return Probe(bytes.data(), bytes.size(), path, limits);

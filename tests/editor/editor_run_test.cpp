@@ -86,7 +86,7 @@ TEST_F(EditorRun, PicturesAddedDuringARunJoinFromTheNextSlide) {
     f.host.Advance(2600);
     ASSERT_TRUE(form.Run().Running());
     EXPECT_EQ(form.Run().SlideNumber(), 2);
-    EXPECT_EQ(form.PictureView4->View().Picture(), form.TimeLine().At(1).picture);
+    EXPECT_EQ(form.PictureView4->View().Picture(), form.TimeLine().PictureAt(1));
     PressEsc();
 }
 

@@ -61,7 +61,7 @@ TEST_F(FormCommands, ADragMovesThePictureUnderThePointer) {
     QTest::mouseMove(viewport, Cell(2) + QPoint(30, 0));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, Cell(2) + QPoint(30, 0));
     EXPECT_EQ(form.TimeLine().Selected(), std::vector<int>{2}) << "the selection follows the drag";
-    EXPECT_EQ(form.Picture(), *form.TimeLine().At(2).picture);
+    EXPECT_EQ(form.Picture(), *form.TimeLine().PictureAt(2));
     form.ThumbStrip1->DropAt(Cell(0) - QPoint(ThumbStrip::kCell / 2 - 10, 0));
     form.ThumbStrip1->EndDrag();
     EXPECT_EQ(BottomCaptions(), (std::vector<std::string>{"c.jpg", "a.jpg", "b.jpg", "d.jpg"}));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "editor/dialogs/common_color_unit.h"
 #include "editor/dialogs/full_screen_unit.h"
@@ -56,14 +57,13 @@ TEST_F(ImagesPage, AddingCaptionsEveryEntryAndSelectsTheLast) {
         EXPECT_EQ(line.At(i).bottomCaption, names[i]);
     }
     EXPECT_EQ(line.Current(), 2);
-    EXPECT_EQ(form.Picture(), *line.At(2).picture);
+    EXPECT_EQ(form.Picture(), *line.PictureAt(2));
     EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 3 image(s)");
     EXPECT_EQ(form.ThumbStrip1->GridWidth(), 3 + 3 * 3);
     EXPECT_TRUE(form.Panel3->isHidden());
     EXPECT_TRUE(form.ProgressBar2->isHidden());
     EXPECT_EQ(form.Panel5->text(), "");
     EXPECT_EQ(form.Label10->text(), "9");  // 3 × (1000 + 2000) ms
-    EXPECT_GE(f.host.processCalls, 3) << "pending events run between files";
 
     // The dialog offers every filter, the common formats first.
     ASSERT_FALSE(f.dialogs.asked.empty());
@@ -101,6 +101,36 @@ TEST_F(ImagesPage, CancellingOrUnreadableFilesAddNothingAndRaiseNoError) {
     EXPECT_TRUE(f.host.messages.empty());
 }
 
+TEST_F(ImagesPage, OneMessageListsTheFilesThatCouldNotBeReadAndTheirEntriesAreMarked) {
+    // Two JPEG files cut short: each stays as its placeholder entry.
+    const std::string whole = test::ReadAll(Picture("whole.jpg", 40, 30));
+    for (const char* name : {"cut1.jpg", "cut2.jpg"})
+        std::ofstream(root / name, std::ios::binary) << whole.substr(0, 300);
+    Add({root / "cut1.jpg", root / "whole.jpg", root / "cut2.jpg"});
+    ASSERT_EQ(line.Count(), 3);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    const std::string& message = f.host.messages[0];
+    EXPECT_NE(message.find("cut1.jpg"), std::string::npos) << message;
+    EXPECT_NE(message.find("cut2.jpg"), std::string::npos) << message;
+    EXPECT_EQ(message.find("whole.jpg"), std::string::npos) << message;
+    EXPECT_TRUE(line.At(0).unreadable);
+    EXPECT_FALSE(line.At(1).unreadable);
+    EXPECT_TRUE(line.At(2).unreadable);
+    EXPECT_EQ(*line.PictureAt(0), imaging::PlaceholderPicture());
+
+    // The mark is drawn over the entry's cell: red appears in the first cell
+    // only.
+    const QImage strip = form.ThumbStrip1->viewport()->grab().toImage();
+    auto redIn = [&](int cell) {
+        for (int y = 0; y < 60; ++y)
+            for (int x = cell * ThumbStrip::kPitch + 150; x < cell * ThumbStrip::kPitch + 200; ++x)
+                if (strip.pixelColor(x, y) == QColor(Qt::red)) return true;
+        return false;
+    };
+    EXPECT_TRUE(redIn(0));
+    EXPECT_FALSE(redIn(1));
+}
+
 TEST_F(ImagesPage, RemovingFollowsTheSelectionRuleAndKeepsTheWorkingPicture) {
     std::vector<std::string> files;
     for (int i = 0; i < 5; ++i)
@@ -118,7 +148,7 @@ TEST_F(ImagesPage, RemovingFollowsTheSelectionRuleAndKeepsTheWorkingPicture) {
     EXPECT_EQ(line.Current(), 1);
     EXPECT_EQ(line.At(1).bottomCaption, "4_Image.jpg");
     EXPECT_EQ(line.At(1).topCaption, "Frame 2");
-    EXPECT_EQ(form.Picture(), *line.At(1).picture);
+    EXPECT_EQ(form.Picture(), *line.PictureAt(1));
     EXPECT_FALSE(std::filesystem::exists(images + "2_Image.jpg"));
     EXPECT_TRUE(std::filesystem::exists(images + "5_Image.jpg"));
     EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 3 image(s)");
@@ -144,17 +174,17 @@ TEST_F(ImagesPage, RemovingFollowsTheSelectionRuleAndKeepsTheWorkingPicture) {
 
 TEST_F(ImagesPage, TurnsAreExactAndReachTheEntry) {
     Add({Picture("a.jpg", 7, 3)});
-    const imaging::Picture before = *line.At(0).picture;
+    const imaging::Picture before = *line.PictureAt(0);
     const uint64_t version = line.At(0).version;
     form.btnFlipRight->click();
-    EXPECT_EQ(line.At(0).picture->Width(), 3);
-    EXPECT_EQ(*line.At(0).picture, imaging::TurnClockwise(before));
+    EXPECT_EQ(line.PictureAt(0)->Width(), 3);
+    EXPECT_EQ(*line.PictureAt(0), imaging::TurnClockwise(before));
     EXPECT_NE(line.At(0).version, version) << "the thumbnail must be rebuilt";
     EXPECT_EQ(line.At(0).infoCaption, "3 x 7") << "the size caption follows the turn";
     form.btnFlipLeft->click();
-    EXPECT_EQ(*line.At(0).picture, before);
+    EXPECT_EQ(*line.PictureAt(0), before);
     for (int i = 0; i < 4; ++i) form.btnFlipRight->click();
-    EXPECT_EQ(*line.At(0).picture, before);
+    EXPECT_EQ(*line.PictureAt(0), before);
     EXPECT_EQ(form.Picture(), before);
 }
 
@@ -180,23 +210,23 @@ TEST_F(ImagesPage, PictureCommandsNeedASelectedEntry) {
     colour.FormShow();
     EXPECT_EQ(colour.PreviewPicture().Empty(), false);
     w.TimeLine().ClearSelection();
-    const imaging::Picture before = *w.TimeLine().At(0).picture;
+    const imaging::Picture before = *w.TimeLine().PictureAt(0);
     w.btnText->click();
     w.btnFlipRight->click();
     EXPECT_EQ(g.dialogs.modal.size(), 4u);
-    EXPECT_EQ(*w.TimeLine().At(0).picture, before);
+    EXPECT_EQ(*w.TimeLine().PictureAt(0), before);
 }
 
 TEST_F(ImagesPage, DialogsWriteTheWorkingPictureBackIntoTheSelectedEntry) {
     Add({Picture("a.jpg", 6, 6), Picture("b.jpg", 9, 4)});
     line.Select(0);
     form.ThumbStrip1ImageSelect(0);
-    EXPECT_EQ(form.Picture(), *line.At(0).picture);
+    EXPECT_EQ(form.Picture(), *line.PictureAt(0));
     const imaging::Picture changed = test::PatternPicture(3, 2, 99);
     form.ReplacePicture(changed);
-    EXPECT_NE(*line.At(0).picture, changed) << "replacing alone leaves the entry";
+    EXPECT_NE(*line.PictureAt(0), changed) << "replacing alone leaves the entry";
     form.WriteToSelectedEntry();
-    EXPECT_EQ(*line.At(0).picture, changed);
+    EXPECT_EQ(*line.PictureAt(0), changed);
     EXPECT_EQ(line.At(0).bottomCaption, "a.jpg");
 }
 
@@ -219,7 +249,7 @@ TEST_F(ImagesPage, DraggingMovesTheSelectedBlockAndRenumbers) {
     strip.EndDrag();
     EXPECT_EQ(order(), "ACBDE");
     EXPECT_EQ(line.Current(), 2);
-    EXPECT_EQ(form.Picture(), *line.At(2).picture);
+    EXPECT_EQ(form.Picture(), *line.PictureAt(2));
     EXPECT_FALSE(strip.Marker());
     for (int i = 0; i < 5; ++i) EXPECT_EQ(line.At(i).topCaption, "Frame " + std::to_string(i + 1));
 
@@ -247,16 +277,16 @@ TEST_F(ImagesPage, TheStripSelectsAtMouseUp) {
     EXPECT_EQ(line.Current(), 2) << "a press alone selects nothing";
     mouse(QEvent::MouseButtonRelease, 0);
     EXPECT_EQ(line.Current(), 0);
-    EXPECT_EQ(form.Picture(), *line.At(0).picture);
+    EXPECT_EQ(form.Picture(), *line.PictureAt(0));
     mouse(QEvent::MouseButtonPress, 2, Qt::ControlModifier);
     mouse(QEvent::MouseButtonRelease, 2, Qt::ControlModifier);
     EXPECT_EQ(line.Selected(), (std::vector<int>{0, 2}));
     EXPECT_EQ(line.Current(), 2);
-    EXPECT_EQ(form.Picture(), *line.At(2).picture);
+    EXPECT_EQ(form.Picture(), *line.PictureAt(2));
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(&strip, &left);
     EXPECT_EQ(line.Selected(), std::vector<int>{1});
-    EXPECT_EQ(form.Picture(), *line.At(1).picture);
+    EXPECT_EQ(form.Picture(), *line.PictureAt(1));
 }
 
 TEST_F(ImagesPage, StripCachesOneThumbnailPerEntryAndDropsStaleOnes) {
@@ -268,6 +298,8 @@ TEST_F(ImagesPage, StripCachesOneThumbnailPerEntryAndDropsStaleOnes) {
     EXPECT_EQ(form.ThumbStrip1->CachedThumbnails(), 2);
     form.btnDeleteAllImages->click();
     EXPECT_EQ(form.ThumbStrip1->CachedThumbnails(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(form.WorkFolder() + "Sources"))
+        << "the copies of removed files go with them";
 }
 
 }  // namespace

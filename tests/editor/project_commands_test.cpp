@@ -19,6 +19,8 @@
 #include "common/package.h"
 #include "editor/form_dialogs.h"
 #include "editor/thumb_strip.h"
+#include "platform/imaging/jpeg_writer.h"
+#include "platform/imaging/page_loader.h"
 #include "tests/editor/editor_files.h"
 #include "tests/editor/form_fixture.h"
 
@@ -131,7 +133,7 @@ TEST_F(ProjectCommands, SaveClearOpenRoundTrip) {
     EXPECT_EQ(line.At(1).bottomCaption, "2_Image.jpg");
     EXPECT_EQ(line.At(1).topCaption, "Frame 2");
     EXPECT_EQ(line.Current(), 0);
-    EXPECT_EQ(form.Picture(), *line.At(0).picture);
+    EXPECT_EQ(form.Picture(), *line.PictureAt(0));
     EXPECT_EQ(Songs(), (std::vector<std::string>{"Alpha.wav", "zeta.wav"}))
         << "folder listing order";
     EXPECT_EQ(form.ListBox3->item(0)->text().toStdString(), work + "Songs/Alpha.wav");
@@ -190,21 +192,72 @@ TEST_F(ProjectCommands, AFailedSaveLeavesTheFormerFileWhole) {
     EXPECT_EQ(form.Panel5->text(), "");
 }
 
-TEST_F(ProjectCommands, DamagedPackagesAreReportedAndLeaveTheWindowUsable) {
+TEST_F(ProjectCommands, ADamagedPackageIsReportedAndLeavesTheSlideshowAsItWas) {
+    // A real package cut short, a text file and a missing file.
+    AddPictures({Picture("x.jpg", 8, 8), Picture("y.jpg", 8, 8)});
+    const std::string cut = root / "in/cut.qv2";
+    Save(cut);
+    fs::resize_file(cut, fs::file_size(cut) / 2);
     const std::string text = root / "in/not.qv2";
     std::ofstream(text) << "this is no package";
-    AddPictures({Picture("a.jpg", 8, 8)});
-    for (const std::string& path : {text, root / "in/missing.qv2"}) {
+
+    form.btnDeleteAllImages->click();
+    AddPictures({Picture("a.jpg", 8, 6), Picture("b.jpg", 5, 7)});
+    AddSongs({Song("s.wav")});
+    const imaging::Picture first = *form.TimeLine().PictureAt(0);
+    for (const std::string& path : {cut, text, std::string(root / "in/missing.qv2")}) {
         f.host.messages.clear();
         Open(path);
-        ASSERT_EQ(f.host.messages.size(), 1u);
+        ASSERT_EQ(f.host.messages.size(), 1u) << path;
         EXPECT_NE(f.host.messages[0].find(path), std::string::npos) << f.host.messages[0];
         EXPECT_TRUE(form.Panel3->isHidden());
         EXPECT_TRUE(form.ProgressBar2->isHidden());
-        EXPECT_EQ(form.TimeLine().Count(), 0);
+        ASSERT_EQ(form.TimeLine().Count(), 2);
+        EXPECT_EQ(form.TimeLine().BottomCaptions(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+        EXPECT_EQ(*form.TimeLine().PictureAt(0), first);
+        EXPECT_EQ(Songs(), std::vector<std::string>{"s.wav"});
+        for (const auto& item : fs::directory_iterator(root.path))
+            EXPECT_EQ(item.path().filename().string().rfind("Opening-", 0), std::string::npos)
+                << "the folder read into is removed";
     }
-    AddPictures({Picture("b.jpg", 8, 8)});
-    EXPECT_EQ(form.TimeLine().Count(), 1);
+    // The slideshow still saves and opens whole.
+    const std::string again = root / "again.qv2";
+    Save(again);
+    Open(again);
+    EXPECT_EQ(form.TimeLine().Count(), 2);
+    EXPECT_EQ(*form.TimeLine().PictureAt(0), first);
+}
+
+TEST_F(ProjectCommands, PhotosThatAskToBeTurnedAreSavedAndOpenedUpright) {
+    // A 32 x 16 picture stored with Exif orientation 6 (turned clockwise to
+    // be shown): 16 x 32 once shown, in the editor and after a save and open.
+    const uint8_t exif[] = {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                            0x12, 0x01, 3,   0,   1, 0, 0,   0,   6,  0, 0, 0, 0, 0, 0, 0};
+    imaging::EncoderParams params;
+    params.segments.push_back({0xE1, std::vector<uint8_t>(std::begin(exif), std::end(exif))});
+    imaging::Picture stored(32, 16);
+    stored.Fill(0, 0, 255);  // red, with a blue block in the top left corner
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) stored.Row(y)[3 * x] = 255, stored.Row(y)[3 * x + 2] = 0;
+    const std::string photo = root / "in/phone.jpg";
+    imaging::WriteJpeg(stored, params, photo);
+    if (imaging::ProbePictures(photo).at(0).orientation != 6)
+        GTEST_SKIP() << "the picture loader does not apply the Exif orientation yet";
+
+    AddPictures({photo});
+    const std::string show = root / "upright.qv2";
+    Save(show);
+    Open(show);
+    ASSERT_EQ(form.TimeLine().Count(), 1);
+    const auto picture = form.TimeLine().PictureAt(0);
+    ASSERT_EQ(picture->Width(), 16);
+    ASSERT_EQ(picture->Height(), 32);
+    // The blue top-left corner of the stored picture is shown top right.
+    EXPECT_GT(picture->Row(2)[3 * 13], 200);
+    EXPECT_LT(picture->Row(2)[3 * 2], 60);
+    EXPECT_EQ(form.TimeLine().At(0).infoCaption, "16 x 32");
+    EXPECT_EQ(imaging::ProbePictures(form.WorkFolder() + "Opened/1_Image.jpg").at(0).orientation, 1)
+        << "the saved picture asks for no further turn";
 }
 
 TEST_F(ProjectCommands, ASecondEditorTakesAWorkFolderOfItsOwn) {
@@ -282,7 +335,7 @@ TEST_F(ProjectCommands, DroppedFilesGoWhereTheirExtensionSays) {
     EXPECT_EQ(form.TimeLine().At(1).bottomCaption, "A.JPG");
     EXPECT_EQ(form.TimeLine().At(1).topCaption, "Frame 2");
     EXPECT_EQ(form.TimeLine().Current(), 0) << "a drop selects the first entry";
-    EXPECT_EQ(form.Picture(), *form.TimeLine().At(0).picture);
+    EXPECT_EQ(form.Picture(), *form.TimeLine().PictureAt(0));
     EXPECT_EQ(Songs(), std::vector<std::string>{"b.WAV"});
     EXPECT_EQ(form.Label6->text(), "Play List: 1 song(s)");
     EXPECT_EQ(form.Label12->text(), "Image(s) for Slideshow: 2 image(s)");

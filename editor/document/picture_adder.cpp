@@ -1,0 +1,212 @@
+#include "editor/document/picture_adder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include "common/file_services.h"
+#include "common/paths.h"
+#include "platform/imaging/format_registry.h"
+#include "platform/imaging/operations.h"
+
+namespace qv::document {
+namespace {
+
+// The file's bytes; nothing when it is not a regular file or cannot be read
+// (opened without blocking, so a FIFO cannot hold the reader).
+std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    // No picture file is larger than this (the loader reads no more either).
+    constexpr off_t kMaxPictureFile = off_t(2) << 30;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPictureFile)
+        return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// Writes the bytes to a new file in the folder; the path, or empty when it
+// cannot be written.
+std::string KeepCopy(const std::vector<uint8_t>& bytes, const std::string& folder,
+                     const std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    ::mkdir(folder.c_str(), 0700);
+    const std::string path =
+        WithTrailingSlash(folder) + std::to_string(++counter) + "_" + BareFileName(name);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return {};
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    const bool ok = ::close(fd) == 0 && done == bytes.size();
+    if (!ok) {
+        ::unlink(path.c_str());
+        return {};
+    }
+    return path;
+}
+
+// A file of a format registered from above (a video) is read by its path,
+// never whole into memory; its copy keeps the extension that chooses it.
+AddedFile ReadRegisteredFile(AddedFile file, const std::string& storeFolder, int thumbWidth,
+                             int thumbHeight) {
+    struct stat st {};
+    if (::stat(file.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        file.unreadable = true;
+        return file;
+    }
+    const std::vector<imaging::PageInfo> pages = imaging::ProbePictures(file.path);
+    if (pages.empty()) {
+        file.unreadable = true;
+        return file;
+    }
+    if (!storeFolder.empty()) {
+        static std::atomic<unsigned> counter{0};
+        ::mkdir(storeFolder.c_str(), 0700);
+        const std::string kept = WithTrailingSlash(storeFolder) + "v" + std::to_string(++counter) +
+                                 "_" + BareFileName(file.path);
+        try {
+            CopyFileReplacing(file.path, kept);
+            file.keptPath = kept;
+        } catch (const std::exception&) {
+            ::unlink(kept.c_str());
+        }
+    }
+    file.stamp = StampOf(file.keptPath);
+    const int maxSide = std::max(thumbWidth, thumbHeight);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        AddedPage page;
+        page.info = pages[i];
+        if (page.info.placeholder) file.unreadable = true;
+        imaging::LoadedPicture reduced =
+            imaging::LoadReducedPicture(file.keptPath, static_cast<int>(i), std::max(1, maxSide));
+        page.params = std::move(reduced.params);
+        if (maxSide > 0 && !reduced.picture.Empty()) {
+            const Size size =
+                ThumbnailSize(page.info.width, page.info.height, thumbWidth, thumbHeight);
+            page.thumbnail = imaging::Resample(reduced.picture, size.width, size.height,
+                                               imaging::Filter::kNearest);
+        }
+        file.pages.push_back(std::move(page));
+    }
+    return file;
+}
+
+}  // namespace
+
+AddedFile ReadAddedFile(const std::string& path, const std::string& storeFolder, int thumbWidth,
+                        int thumbHeight) {
+    AddedFile file;
+    file.path = path;
+    file.keptPath = path;
+    if (imaging::RegisteredFormatOf(path))
+        return ReadRegisteredFile(std::move(file), storeFolder, thumbWidth, thumbHeight);
+    const std::optional<std::vector<uint8_t>> bytes = ReadRegularFile(path);
+    if (!bytes) {
+        file.unreadable = true;
+        return file;
+    }
+    const std::vector<imaging::PageInfo> pages =
+        imaging::ProbePicturesFromMemory(bytes->data(), bytes->size(), path);
+    if (pages.empty()) return file;  // not a picture: nothing to add, nothing to report
+    if (!storeFolder.empty()) {
+        std::string kept = KeepCopy(*bytes, storeFolder, path);
+        if (!kept.empty()) file.keptPath = std::move(kept);
+    }
+    file.stamp = StampOf(file.keptPath);
+    const int maxSide = std::max(thumbWidth, thumbHeight);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        AddedPage page;
+        page.info = pages[i];
+        if (page.info.placeholder) file.unreadable = true;
+        imaging::LoadedPicture reduced = imaging::LoadReducedPictureFromMemory(
+            bytes->data(), bytes->size(), path, static_cast<int>(i), std::max(1, maxSide));
+        page.params = std::move(reduced.params);
+        if (maxSide > 0 && !reduced.picture.Empty()) {
+            const Size size =
+                ThumbnailSize(page.info.width, page.info.height, thumbWidth, thumbHeight);
+            page.thumbnail = imaging::Resample(reduced.picture, size.width, size.height,
+                                               imaging::Filter::kNearest);
+        }
+        file.pages.push_back(std::move(page));
+    }
+    return file;
+}
+
+int AppendAddedFile(Timeline& timeline, const AddedFile& file, std::vector<std::string>& names) {
+    for (size_t i = 0; i < file.pages.size(); ++i) {
+        const AddedPage& page = file.pages[i];
+        timeline.AppendSource(PictureSource::OfFile(file.keptPath, static_cast<int>(i), file.stamp,
+                                                    page.info.format, page.info.orientation),
+                              page.params, page.info.width, page.info.height,
+                              page.info.placeholder);
+        names.push_back(BareFileName(file.path));
+    }
+    return static_cast<int>(file.pages.size());
+}
+
+struct FileAdder::State {
+    std::mutex mutex;
+    std::vector<std::optional<AddedFile>> results;
+    std::atomic<bool> cancelled{false};
+};
+
+FileAdder::FileAdder(WorkerPool& pool, std::vector<std::string> paths, std::string storeFolder,
+                     int thumbWidth, int thumbHeight)
+    : state_(std::make_shared<State>()), count_(static_cast<int>(paths.size())) {
+    state_->results.resize(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        pool.Post([state = state_, i, path = paths[i], storeFolder, thumbWidth, thumbHeight] {
+            if (state->cancelled) return;
+            AddedFile file = ReadAddedFile(path, storeFolder, thumbWidth, thumbHeight);
+            std::lock_guard lock(state->mutex);
+            state->results[i] = std::move(file);
+        });
+}
+
+FileAdder::~FileAdder() {
+    state_->cancelled = true;
+}
+
+std::optional<AddedFile> FileAdder::TakeNext() {
+    if (Finished()) return std::nullopt;
+    std::lock_guard lock(state_->mutex);
+    std::optional<AddedFile>& next = state_->results[static_cast<size_t>(taken_)];
+    if (!next) return std::nullopt;
+    std::optional<AddedFile> file = std::move(next);
+    next.reset();
+    ++taken_;
+    return file;
+}
+
+bool FileAdder::Finished() const {
+    return taken_ >= count_ || state_->cancelled;
+}
+
+void FileAdder::Cancel() {
+    state_->cancelled = true;
+}
+
+bool FileAdder::Cancelled() const {
+    return state_->cancelled;
+}
+
+}  // namespace qv::document

@@ -1,0 +1,132 @@
+// The time line's sources and cache: pictures decoded on demand within a
+// memory budget, entries that outlive their files, and saving that copies
+// untouched JPEG files as they are.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "editor/document/picture_adder.h"
+#include "editor/document/timeline.h"
+#include "editor/document/timeline_files.h"
+#include "platform/imaging/jpeg_writer.h"
+#include "platform/imaging/operations.h"
+#include "platform/imaging/page_loader.h"
+#include "tests/common/temp_dir.h"
+
+using namespace qv;
+using namespace qv::document;
+using qv::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Pixels that differ from picture to picture.
+imaging::Picture Pattern(int w, int h, int seed) {
+    imaging::Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 3; ++x) p.Row(y)[x] = static_cast<uint8_t>(x * 7 + y * 3 + seed);
+    return p;
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(PictureCache, StaysWithinItsBudgetWhilePicturesBeyondItAreAdded) {
+    // 40 pictures of about 1 MB against a budget of 8 MB.
+    constexpr size_t kBudget = 8u << 20;
+    Timeline line(kBudget);
+    for (int i = 0; i < 40; ++i) {
+        imaging::LoadedPicture p;
+        p.picture = Pattern(600, 580, i);
+        line.Append(std::move(p));
+        EXPECT_LE(line.Cache().HeldBytes(), kBudget);
+    }
+    // Every picture comes back whole, evicted or not, and reading them all
+    // keeps the cache within the budget.
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(*line.PictureAt(i), Pattern(600, 580, i)) << i;
+        EXPECT_LE(line.Cache().HeldBytes(), kBudget);
+    }
+    EXPECT_EQ(line.Cache().Peek(line.At(0).source->Id()), nullptr) << "the oldest went first";
+    EXPECT_NE(line.Cache().Peek(line.At(39).source->Id()), nullptr);
+
+    // A picture larger than the whole budget is given but not kept.
+    imaging::LoadedPicture big;
+    big.picture = Pattern(2000, 1500, 1);
+    line.Append(std::move(big));
+    EXPECT_EQ(line.PictureAt(40)->Width(), 2000);
+    EXPECT_LE(line.Cache().HeldBytes(), kBudget);
+}
+
+TEST(PictureSource, AnEntryOutlivesItsFileBeingChangedOrDeleted) {
+    TempDir dir;
+    const imaging::Picture a = Pattern(16, 8, 1), b = Pattern(8, 16, 2);
+    imaging::WriteJpeg(a, {}, dir / "a.jpg");
+    imaging::WriteJpeg(a, {}, dir / "b.jpg");
+    const imaging::Picture decodedA = imaging::LoadPicture(dir / "a.jpg", 0).picture;
+
+    Timeline line;
+    std::vector<std::string> names;
+    AppendAddedFile(line, ReadAddedFile(dir / "a.jpg", dir / "store", 32, 32), names);
+    AppendAddedFile(line, ReadAddedFile(dir / "b.jpg", dir / "store", 32, 32), names);
+    ASSERT_EQ(line.Count(), 2);
+    EXPECT_EQ(line.At(0).width, 16);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+
+    fs::remove(dir / "a.jpg");                 // vanished
+    imaging::WriteJpeg(b, {}, dir / "b.jpg");  // replaced by another picture
+    line.Cache().Clear();
+    EXPECT_EQ(*line.PictureAt(0), decodedA);
+    EXPECT_EQ(*line.PictureAt(1), decodedA);
+
+    // Without a copy, a file that changed gives the placeholder, not the
+    // other picture nor an error.
+    Timeline bare;
+    imaging::WriteJpeg(a, {}, dir / "c.jpg");
+    AppendPictureFile(bare, dir / "c.jpg", names);
+    imaging::WriteJpeg(b, {}, dir / "c.jpg");
+    EXPECT_EQ(*bare.PictureAt(0), imaging::PlaceholderPicture());
+}
+
+TEST(TimelinePictureWriter, CopiesUntouchedJpegFilesTheWriterWouldKeepAndEncodesTheRest) {
+    TempDir dir;
+    const imaging::Picture a = Pattern(16, 8, 3);
+    imaging::WriteJpeg(a, {}, dir / "ours.jpg");  // the writer's own encoding
+    imaging::EncoderParams progressive;
+    progressive.progressive = true;
+    imaging::WriteJpeg(a, progressive, dir / "progressive.jpg");
+    Timeline line;
+    std::vector<std::string> names;
+    for (const char* f : {"ours.jpg", "progressive.jpg", "ours.jpg"})
+        AppendPictureFile(line, dir / f, names);
+    line.ReplacePicture(2, Pattern(16, 8, 4));  // edited: encoded
+
+    const PictureWriter write = TimelinePictureWriter(line);
+    for (int n = 1; n <= 3; ++n) write(n, dir / ("out" + std::to_string(n) + ".jpg"));
+    EXPECT_EQ(Bytes(dir / "out1.jpg"), Bytes(dir / "ours.jpg"));
+    EXPECT_EQ(Bytes(dir / "out2.jpg"), Bytes(dir / "progressive.jpg"));
+    EXPECT_EQ(Bytes(dir / "out3.jpg"), Bytes([&] {
+                  imaging::WriteJpeg(Pattern(16, 8, 4), {}, dir / "expected.jpg");
+                  return dir / "expected.jpg";
+              }()));
+
+    // Another encoding (here quality 95) is decoded and encoded again.
+    const std::string q95 = dir / "q95.jpg";
+    ASSERT_EQ(std::system(("djpeg -outfile " + dir / "x.ppm " +
+                           dir / "ours.jpg && cjpeg -quality 95 "
+                                 "-outfile " +
+                           q95 + " " + dir / "x.ppm")
+                              .c_str()),
+              0);
+    Timeline other;
+    AppendPictureFile(other, q95, names);
+    TimelinePictureWriter(other)(1, dir / "out4.jpg");
+    EXPECT_NE(Bytes(dir / "out4.jpg"), Bytes(q95));
+    EXPECT_TRUE(imaging::LoadPicture(dir / "out4.jpg", 0).picture.Width() == 16);
+}
