@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <libwmf/api.h>
@@ -67,6 +68,10 @@ struct ApiCloser {
 
 void DecodeWmf(const Source& src, Pictures& out) {
     CheckRecords(src.data, src.size);
+    // libwmf and the gd and font code under it keep global state: the
+    // editor's worker threads must not run two metafiles at once.
+    static std::mutex one_at_a_time;
+    const std::lock_guard lock(one_at_a_time);
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_gd_function;
