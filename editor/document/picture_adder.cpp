@@ -64,6 +64,28 @@ std::string KeepCopy(const std::vector<uint8_t>& bytes, const std::string& folde
     return path;
 }
 
+// One entry per page: its size and parameters, and a thumbnail of the
+// reduced decode that `reduce(index, maxSide)` gives.
+template <typename Reduce>
+void AddPages(AddedFile& file, const std::vector<imaging::PageInfo>& pages, int thumbWidth,
+              int thumbHeight, Reduce reduce) {
+    const int maxSide = std::max(thumbWidth, thumbHeight);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        AddedPage page;
+        page.info = pages[i];
+        if (page.info.placeholder) file.unreadable = true;
+        imaging::LoadedPicture reduced = reduce(static_cast<int>(i), std::max(1, maxSide));
+        page.params = std::move(reduced.params);
+        if (maxSide > 0 && !reduced.picture.Empty()) {
+            const Size size =
+                ThumbnailSize(page.info.width, page.info.height, thumbWidth, thumbHeight);
+            page.thumbnail = imaging::Resample(reduced.picture, size.width, size.height,
+                                               imaging::Filter::kNearest);
+        }
+        file.pages.push_back(std::move(page));
+    }
+}
+
 // A file of a format registered from above (a video) is read by its path,
 // never whole into memory; its copy keeps the extension that chooses it.
 AddedFile ReadRegisteredFile(AddedFile file, const std::string& storeFolder, int thumbWidth,
@@ -91,22 +113,9 @@ AddedFile ReadRegisteredFile(AddedFile file, const std::string& storeFolder, int
         }
     }
     file.stamp = StampOf(file.keptPath);
-    const int maxSide = std::max(thumbWidth, thumbHeight);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        AddedPage page;
-        page.info = pages[i];
-        if (page.info.placeholder) file.unreadable = true;
-        imaging::LoadedPicture reduced =
-            imaging::LoadReducedPicture(file.keptPath, static_cast<int>(i), std::max(1, maxSide));
-        page.params = std::move(reduced.params);
-        if (maxSide > 0 && !reduced.picture.Empty()) {
-            const Size size =
-                ThumbnailSize(page.info.width, page.info.height, thumbWidth, thumbHeight);
-            page.thumbnail = imaging::Resample(reduced.picture, size.width, size.height,
-                                               imaging::Filter::kNearest);
-        }
-        file.pages.push_back(std::move(page));
-    }
+    AddPages(file, pages, thumbWidth, thumbHeight, [&](int index, int maxSide) {
+        return imaging::LoadReducedPicture(file.keptPath, index, maxSide);
+    });
     return file;
 }
 
@@ -132,22 +141,10 @@ AddedFile ReadAddedFile(const std::string& path, const std::string& storeFolder,
         if (!kept.empty()) file.keptPath = std::move(kept);
     }
     file.stamp = StampOf(file.keptPath);
-    const int maxSide = std::max(thumbWidth, thumbHeight);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        AddedPage page;
-        page.info = pages[i];
-        if (page.info.placeholder) file.unreadable = true;
-        imaging::LoadedPicture reduced = imaging::LoadReducedPictureFromMemory(
-            bytes->data(), bytes->size(), path, static_cast<int>(i), std::max(1, maxSide));
-        page.params = std::move(reduced.params);
-        if (maxSide > 0 && !reduced.picture.Empty()) {
-            const Size size =
-                ThumbnailSize(page.info.width, page.info.height, thumbWidth, thumbHeight);
-            page.thumbnail = imaging::Resample(reduced.picture, size.width, size.height,
-                                               imaging::Filter::kNearest);
-        }
-        file.pages.push_back(std::move(page));
-    }
+    AddPages(file, pages, thumbWidth, thumbHeight, [&](int index, int maxSide) {
+        return imaging::LoadReducedPictureFromMemory(bytes->data(), bytes->size(), path, index,
+                                                     maxSide);
+    });
     return file;
 }
 
