@@ -110,17 +110,21 @@ void FolderClaim::DeleteFolder(const DeleteFolderHooks& hooks) {
         DeleteFolderTree(folder_, hooks);
 }
 
-void RemoveStaleFolders(const std::string& parent, const std::string& name) {
+void RemoveStaleFolders(const std::string& parent, const std::string& name, bool withShared) {
     const std::string base = WithTrailingSlash(parent);
     const std::string prefix = name + "-";
+    const std::string shared = name + kLockSuffix;
     std::vector<std::string> locks;
     {
         std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(base.c_str()), ::closedir);
         if (!dir) return;
         while (dirent* e = ::readdir(dir.get())) {
             const std::string entry = e->d_name;
-            if (entry.size() > prefix.size() + 5 && entry.starts_with(prefix) &&
-                entry.ends_with(kLockSuffix))
+            // The shared folder's lock and the numbered ones: a lock file is
+            // left only by a holder that never released it.
+            if ((withShared && entry == shared) ||
+                (entry.size() > prefix.size() + 5 && entry.starts_with(prefix) &&
+                 entry.ends_with(kLockSuffix)))
                 locks.push_back(entry);
         }
     }

@@ -48,8 +48,11 @@ class FolderClaim {
     HeldFolder held_;
 };
 
-// Deletes every "<parent><name>-*/" folder whose lock nobody holds any more,
-// with its lock file. Never follows a link; never touches a folder in use.
-void RemoveStaleFolders(const std::string& parent, const std::string& name);
+// Deletes every "<parent><name>-*/" folder, and with `withShared` also
+// "<parent><name>/", whose lock file is left and held by nobody any more (its
+// holder was killed), with that lock file. Never follows a link; never
+// touches a folder in use.
+void RemoveStaleFolders(const std::string& parent, const std::string& name,
+                        bool withShared = false);
 
 }  // namespace qv

@@ -112,8 +112,10 @@ std::string PlayerWorkFolder() {
 
 FolderClaim ClaimWorkFolder(const std::string& name, bool shareFirst) {
     const std::string root = WorkRoot();
+    // The shared folder about to be claimed is taken over as it is: a player
+    // started alone finds its package there.
     for (const char* kind : {kEditorWorkName, kPlayerWorkName, kToolWorkName})
-        RemoveStaleFolders(root, kind);
+        RemoveStaleFolders(root, kind, !(shareFirst && name == kind));
     return FolderClaim::Take(root, name, shareFirst);
 }
 

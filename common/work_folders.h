@@ -28,7 +28,8 @@ std::string EditorWorkFolder();
 std::string PlayerWorkFolder();
 
 // Claims a work folder of the given kind under the root (see FolderClaim),
-// first removing the folders of every kind that dead processes left.
+// first removing the folders of every kind that killed processes left (but
+// the shared folder it claims itself, which it takes over as it is).
 FolderClaim ClaimWorkFolder(const std::string& name, bool shareFirst);
 
 // Creates the folder (mode 0700) if missing and checks that it is a real

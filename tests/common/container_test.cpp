@@ -1,10 +1,13 @@
 #include "common/container.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -40,6 +43,32 @@ std::string RandomBytes(size_t n, unsigned seed) {
     for (char& c : s) c = static_cast<char>(gen() & 0xff);
     return s;
 }
+
+// A small tmpfs mounted on a folder for the life of the object; Mounted() is
+// false (and Reason() says why) when the system refuses the mount.
+class SmallFileSystem {
+  public:
+    SmallFileSystem(const std::string& folder, const char* size) : folder_(folder) {
+        if (::geteuid() != 0) {
+            reason_ = "mounting a file system needs root";
+            return;
+        }
+        const std::string options = std::string("size=") + size;
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            reason_ = std::string("mount refused: ") + std::strerror(errno);
+    }
+    ~SmallFileSystem() {
+        if (Mounted()) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool Mounted() const { return reason_.empty(); }
+    const std::string& Reason() const { return reason_; }
+
+  private:
+    std::string folder_;
+    std::string reason_;
+};
 
 }  // namespace
 
@@ -199,6 +228,35 @@ TEST(Container, OversizedAndBombEntriesAreRefused) {
     WriteFile(dir / "fine.qvt", U32(1) + Entry("p.jpg", picture));
     UnpackFiles(dir / "fine.qvt", dir / "out");
     EXPECT_EQ(ReadFile(dir / "out/p.jpg"), picture);
+}
+
+// A container declaring more than the destination's file system can hold is
+// refused with a clear message before the entry that does not fit is
+// written: no disk filled to the last byte, no cut-short file left.
+TEST(Container, AContainerLargerThanTheFreeSpaceIsRefused) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "small");
+    SmallFileSystem small(dir / "small", "1m");
+    if (!small.Mounted()) GTEST_SKIP() << small.Reason();
+    // Two incompressible entries of 700 KiB: the first fits, the second
+    // would need more than the 1 MiB file system has left.
+    const std::string first = RandomBytes(700 << 10, 3);
+    const std::string second = RandomBytes(700 << 10, 4);
+    WriteFile(dir / "c.qvt", U32(2) + Entry("1_Image.jpg", first) + Entry("2_Image.jpg", second));
+    try {
+        UnpackFiles(dir / "c.qvt", dir / "small");
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("Not enough space to unpack \"" + (dir / "c.qvt") +
+                               "\": \"2_Image.jpg\" needs 716800 bytes"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("are free in \"" + (dir / "small/") + "\""), std::string::npos)
+            << message;
+    }
+    EXPECT_EQ(ReadFile(dir / "small/1_Image.jpg"), first);
+    EXPECT_FALSE(std::filesystem::exists(dir / "small/2_Image.jpg"));
 }
 
 // A FIFO, a device or a folder is never read or replaced: a clear error at

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "common/folder_claim.h"
 #include "tests/common/child_process.h"
@@ -133,6 +135,50 @@ TEST(WorkFolders, EachHolderHasItsOwnFolderAndTheLockFileGoesWithIt) {
         second.DeleteFolder();
     }
     EXPECT_TRUE(fs::is_empty(root));
+    ::unsetenv("QUORVANE_ROOT");
+}
+
+// What a killed player leaves, its shared folder as well as a folder of its
+// own, goes at the next start of any of the programs; a folder whose holder
+// still runs stays, and a player started alone takes the shared folder over
+// with the package it finds there.
+TEST(WorkFolders, FoldersOfKilledHoldersGoAtTheNextClaim) {
+    TempDir dir;
+    const std::string root = dir / "root";
+    ::setenv("QUORVANE_ROOT", root.c_str(), 1);
+    FolderClaim editor = ClaimWorkFolder(kEditorWorkName, true);
+    editor.Create();
+    WriteFile(editor.Folder() + "Transitions.txt", "in use");
+    const auto killedPlayer = [] {
+        return InChild([] {
+            FolderClaim shared = ClaimWorkFolder(kPlayerWorkName, true);
+            FolderClaim own = ClaimWorkFolder(kPlayerWorkName, true);
+            EnsurePackageFolders(shared.Folder());
+            WriteFile(shared.Folder() + "QVP.qve", "package");
+            own.Create();
+            WriteFile(own.Folder() + "QVP.qve", "package");
+            ::_exit(0);  // killed: no destructor releases anything
+            return 1;
+        });
+    };
+    ASSERT_EQ(killedPlayer(), 0);
+    ASSERT_TRUE(fs::exists(root + "/Quorvane_Temp/QVP.qve"));
+    ASSERT_TRUE(fs::exists(root + "/Quorvane_Temp.lock"));
+    {
+        FolderClaim tool = ClaimWorkFolder(kToolWorkName, false);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(root)) left.push_back(e.path().filename());
+        std::sort(left.begin(), left.end());
+        const std::string mine = "qvtool-" + std::to_string(::getpid()) + ".lock";
+        EXPECT_EQ(left, (std::vector<std::string>{"TempSlideshow", "TempSlideshow.lock", mine}));
+        EXPECT_EQ(ReadFile(editor.Folder() + "Transitions.txt"), "in use");
+    }
+    ASSERT_EQ(killedPlayer(), 0);
+    FolderClaim player = ClaimWorkFolder(kPlayerWorkName, true);
+    EXPECT_EQ(player.Folder(), root + "/Quorvane_Temp/");
+    EXPECT_EQ(ReadFile(player.Folder() + "QVP.qve"), "package");
+    for (const auto& e : fs::directory_iterator(root))  // the killed one's own folder went
+        EXPECT_FALSE(e.path().filename().string().starts_with("Quorvane_Temp-")) << e.path();
     ::unsetenv("QUORVANE_ROOT");
 }
 

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/audio/wave_volume.h"
 #include "platform/host/fake_host.h"
+#include "platform/imaging/operations.h"
 #include "player/slideshow_unit.h"
 #include "tests/audio/song_fixtures.h"
 #include "tests/common/temp_dir.h"
@@ -80,6 +83,16 @@ struct Player {
 
 bool Near(uint8_t a, int b) {
     return std::abs(a - b) <= 6;
+}
+
+// Bytes this process has read through read(2) and its kin so far.
+uint64_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
 }
 
 }  // namespace
@@ -342,4 +355,25 @@ TEST(PlayerClosing, AWorkFolderSwappedForALinkDeletesNothingElsewhere) {
     EXPECT_EQ(test::ReadFile(victim + "/QVP.qve"), "mine too");
     EXPECT_TRUE(fs::is_symlink(p.dir / "Quorvane_Temp"));
     EXPECT_TRUE(fs::is_empty(p.dir / "moved"));  // the real folder was emptied
+}
+
+// A picture entry that holds a huge file of anything but a JPEG gives the
+// placeholder after reading its first bytes only: it is never read whole.
+TEST(PlayerLoading, AHugeNonJpegPictureIsNotReadWhole) {
+    RawPackage package = test::PicturesPackage(2);
+    Player p(&package);
+    ASSERT_EQ(p.form->PictureCount(), 2);
+    const std::string second = p.work + "Images/2_Image.jpg";
+    ASSERT_TRUE(fs::exists(second));
+    fs::resize_file(second, 0);
+    fs::resize_file(second, uint64_t{256} << 20);  // sparse: no disk used
+
+    const uint64_t before = BytesRead();
+    const imaging::Picture& shown = *p.form->PictureAt(1);
+    const uint64_t read = BytesRead() - before;
+    const imaging::Picture placeholder = imaging::PlaceholderPicture();
+    EXPECT_EQ(shown.Width(), placeholder.Width());
+    EXPECT_EQ(shown.Height(), placeholder.Height());
+    EXPECT_EQ(std::memcmp(shown.Row(128), placeholder.Row(128), 3 * 256), 0);
+    EXPECT_LT(read, uint64_t{1} << 20) << "bytes read for the slide";
 }
