@@ -11,4 +11,9 @@ QImage ToQImage(const imaging::Picture& picture);
 // The image as a 24-bit BGR picture (any format is converted first).
 imaging::Picture FromQImage(const QImage& image);
 
+// The picture as a view shows it: reduced (nearest pixel) so that its longer
+// side is at most `longest`, in the 32-bit format pixmaps take without a
+// conversion. Safe off the event loop.
+QImage ShownImage(const imaging::Picture& picture, int longest);
+
 }  // namespace qv::editor
