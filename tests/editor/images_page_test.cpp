@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,37 @@ TEST_F(ImagesPage, CancellingOrUnreadableFilesAddNothingAndRaiseNoError) {
     ASSERT_EQ(line.Count(), 1);
     EXPECT_EQ(line.At(0).bottomCaption, "a.jpg");
     EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST_F(ImagesPage, EscStopsAddingAndKeepsTheFilesAlreadyIn) {
+    // One picture picked many times: reading them all takes far longer than
+    // the first turn of the event loop, where Esc arrives.
+    const std::string photo = Picture("photo.jpg", 1000, 800);
+    const int picked = 400;
+    QTimer::singleShot(0, &form, [this] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&form, &esc);
+    });
+    Add(std::vector<std::string>(picked, photo));
+    const int added = line.Count();
+    EXPECT_LT(added, picked);
+    for (int i = 0; i < added; ++i) {
+        EXPECT_EQ(line.At(i).topCaption, "Frame " + std::to_string(i + 1));
+        EXPECT_EQ(line.At(i).bottomCaption, "photo.jpg");
+    }
+    EXPECT_EQ(line.Current(), added - 1);
+    EXPECT_EQ(form.Label12->text(),
+              QString("Image(s) for Slideshow: %1 image(s)").arg(added));
+    EXPECT_TRUE(form.Panel3->isHidden());
+    EXPECT_TRUE(form.ProgressBar2->isHidden());
+    EXPECT_EQ(form.Panel5->text(), "");
+    EXPECT_TRUE(f.host.messages.empty());
+
+    // The next adding runs to its end.
+    Add({Picture("after.jpg", 4, 4)});
+    ASSERT_EQ(line.Count(), added + 1);
+    EXPECT_EQ(line.At(added).bottomCaption, "after.jpg");
+    EXPECT_EQ(line.At(added).topCaption, "Frame " + std::to_string(added + 1));
 }
 
 TEST_F(ImagesPage, OneMessageListsTheFilesThatCouldNotBeReadAndTheirEntriesAreMarked) {
