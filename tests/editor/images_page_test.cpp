@@ -20,6 +20,7 @@
 #include "editor/form_dialogs.h"
 #include "editor/thumb_strip.h"
 #include "platform/imaging/operations.h"
+#include "platform/video/video_reader.h"
 #include "tests/editor/editor_files.h"
 #include "tests/editor/form_fixture.h"
 
@@ -131,6 +132,28 @@ TEST_F(ImagesPage, EscStopsAddingAndKeepsTheFilesAlreadyIn) {
     ASSERT_EQ(line.Count(), added + 1);
     EXPECT_EQ(line.At(added).bottomCaption, "after.jpg");
     EXPECT_EQ(line.At(added).topCaption, "Frame " + std::to_string(added + 1));
+}
+
+TEST_F(ImagesPage, VideosBeyondTheFrameCapAndUnreadableFilesMakeOneMessageAfterAdding) {
+    static const bool registered = (video::RegisterVideoFormats(), true);
+    (void)registered;
+    const std::string longer = root / "long.avi";
+    ASSERT_EQ(std::system(("ffmpeg -v error -f lavfi -i testsrc=size=16x16:rate=100 -frames:v " +
+                           std::to_string(video::kMaxVideoFrames + 1) + " -c:v mpeg4 -y '" +
+                           longer + "'")
+                              .c_str()),
+              0);
+    std::filesystem::copy_file(longer, root / "again.avi");
+    std::ofstream(root / "cut.jpg", std::ios::binary)
+        << test::ReadAll(Picture("whole.jpg", 40, 30)).substr(0, 300);
+    Add({longer, root / "cut.jpg", root / "again.avi"});
+    ASSERT_EQ(line.Count(), 2 * video::kMaxVideoFrames + 1);
+    const std::string taken = " has " + std::to_string(video::kMaxVideoFrames + 1) + " frames: " +
+                              std::to_string(video::kMaxVideoFrames) +
+                              " evenly spaced frames were taken.";
+    EXPECT_EQ(f.host.messages, std::vector<std::string>{"These files could not be read:\ncut.jpg"
+                                                        "\n\nlong.avi" + taken +
+                                                        "\n\nagain.avi" + taken});
 }
 
 TEST_F(ImagesPage, OneMessageListsTheFilesThatCouldNotBeReadAndTheirEntriesAreMarked) {
