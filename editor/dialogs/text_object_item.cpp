@@ -72,10 +72,14 @@ qreal TextObjectItem::TextWidth() const {
 }
 
 TextObjectItem::PlacedLayer TextObjectItem::RenderLayer() const {
+    return RenderLayer(scene() != nullptr ? scene()->sceneRect() : QRectF());
+}
+
+TextObjectItem::PlacedLayer TextObjectItem::RenderLayer(const QRectF& picture) const {
     const QRectF box = Box();
     QRect area =
         box.toAlignedRect().adjusted(-kShadowRadius, -kShadowRadius, kShadowRadius, kShadowRadius);
-    if (scene() != nullptr) area &= scene()->sceneRect().toAlignedRect();
+    if (!picture.isNull()) area &= picture.toAlignedRect();
     PlacedLayer placed;
     placed.left = area.left();
     placed.top = area.top();
@@ -132,16 +136,34 @@ int TextObjectItem::GripAt(QPointF local) const {
     return -1;
 }
 
+QImage TextObjectItem::LayerImage(const TextLayer& layer) {
+    // Blue, green, red, alpha bytes are QImage's ARGB32 on little-endian
+    // machines, which is all we build for.
+    QImage image(layer.width, layer.height, QImage::Format_ARGB32);
+    for (int y = 0; y < layer.height; ++y)
+        std::memcpy(image.scanLine(y), &layer.bgra[size_t(y) * size_t(layer.width) * 4],
+                    size_t(layer.width) * 4);
+    return image;
+}
+
+void TextObjectItem::PrepareLayer(const QRectF& picture,
+                                  const std::function<void(const std::function<void()>&)>& run) {
+    if (!layerImage_.isNull()) return;
+    QImage image;
+    QPointF corner;
+    run([&] {
+        const PlacedLayer placed = RenderLayer(picture);
+        image = LayerImage(placed.layer);
+        corner = QPointF(placed.left, placed.top);
+    });
+    layerImage_ = std::move(image);
+    layerOffset_ = corner - pos();
+}
+
 void TextObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (layerImage_.isNull()) {
         const PlacedLayer placed = RenderLayer();
-        const TextLayer& layer = placed.layer;
-        // Blue, green, red, alpha bytes are QImage's ARGB32 on little-endian
-        // machines, which is all we build for.
-        layerImage_ = QImage(layer.width, layer.height, QImage::Format_ARGB32);
-        for (int y = 0; y < layer.height; ++y)
-            std::memcpy(layerImage_.scanLine(y), &layer.bgra[size_t(y) * size_t(layer.width) * 4],
-                        size_t(layer.width) * 4);
+        layerImage_ = LayerImage(placed.layer);
         layerOffset_ = QPointF(placed.left, placed.top) - pos();
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -200,7 +200,12 @@ void TTextForm::AddTextObject() {
     attributes.transparency = tb_Transparent->value();
     attributes.softShadow = cb_SoftShadow->isChecked();
     const QRectF box(5, 5, NewBoxWidthFor(height, percent), FontHeightFor(height, percent));
-    TextImage->AddObject(std::make_unique<TextObjectItem>(templateText_, attributes, box));
+    auto object = std::make_unique<TextObjectItem>(templateText_, attributes, box);
+    // Rendered before it shows: on a large picture that takes long.
+    if (working_ != nullptr)
+        object->PrepareLayer(QRectF(0, 0, TextImage->Picture().Width(), height),
+                             [this](const std::function<void()>& work) { working_->RunWork(work); });
+    TextImage->AddObject(std::move(object));
 }
 
 void TTextForm::bt_AddNewTextClick() {

@@ -257,6 +257,14 @@ TEST_F(TextFormTest, ABoxLargerThanThePictureRendersOnlyThePictureArea) {
     EXPECT_EQ(placed.top, 2);
     EXPECT_EQ(placed.layer.width, 38);
     EXPECT_EQ(placed.layer.height, 506);
+    // Rendered beforehand, outside the scene, with the picture's rectangle:
+    // the same layer.
+    TextObjectItem loose(object->Text(), object->Attributes(), object->Box());
+    const TextObjectItem::PlacedLayer cut = loose.RenderLayer(QRectF(0, 0, 40, 1000));
+    EXPECT_EQ(cut.left, placed.left);
+    EXPECT_EQ(cut.top, placed.top);
+    EXPECT_EQ(cut.layer.width, placed.layer.width);
+    EXPECT_EQ(cut.layer.bgra, placed.layer.bgra);
     form.bt_AcceptTextClick();
     EXPECT_EQ(narrow.written, 1);
     // Centred in its 3250-pixel box, the text lies right of this picture.
