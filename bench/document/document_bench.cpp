@@ -1,8 +1,9 @@
 // A large slideshow in the editor: distinct generated 12-megapixel JPEG
 // photos (some with an Exif orientation) added through the window, the strip
 // scrolled end to end, the pictures run through, the slideshow saved and
-// opened again, and a 108-megapixel picture turned. Prints, beside djpeg
-// (and cjpeg) of the same files in the same run, the time of each step, the
+// opened again, a 108-megapixel picture turned and the picture dialogs
+// (Full Screen, Colour Correction, Add Text) opened and closed on it. Prints,
+// beside djpeg (and cjpeg) of the same files in the same run, the time of each step, the
 // peak memory during each and the largest gap between event-loop turns.
 // Checks nothing. `bench_document [COUNT]` (500 by default) takes fewer
 // photos for a quick look; the photos are generated once into the build

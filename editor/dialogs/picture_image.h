@@ -16,4 +16,9 @@ imaging::Picture FromQImage(const QImage& image);
 // conversion. Safe off the event loop.
 QImage ShownImage(const imaging::Picture& picture, int longest);
 
+// The longer side of what the picture views show of a picture: a larger one
+// is shown reduced (the views fit it into a window anyway) so that painting
+// stays quick.
+inline constexpr int kShownLongest = 4096;
+
 }  // namespace qv::editor

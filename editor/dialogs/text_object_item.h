@@ -73,8 +73,9 @@ class TextObjectItem final : public QGraphicsItem {
     int GripAt(QPointF local) const;
     QRectF GripRect(int grip) const;
     void Changed();
-    // The layer as the image painted over the picture.
-    static QImage LayerImage(const TextLayer& layer);
+    // The layer as the image painted over `picture`: reduced as the picture
+    // is shown (see kShownLongest).
+    static QImage LayerImage(const TextLayer& layer, const QRectF& picture);
 
     QString text_;
     TextAttributes attributes_;
@@ -85,6 +86,8 @@ class TextObjectItem final : public QGraphicsItem {
     QPointF dragStartScene_;
     mutable QImage layerImage_;    // the rendered layer, dropped on every change
     mutable QPointF layerOffset_;  // its top left corner in item coordinates
+    mutable QSizeF layerSize_;     // its size in picture pixels
+    mutable QRectF layerPicture_;  // the picture (scene) rectangle it was cut to
 };
 
 }  // namespace qv::editor

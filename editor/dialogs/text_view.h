@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/dialogs/picture_image.h"
 #include "platform/imaging/picture.h"
 
 class QGraphicsPixmapItem;
@@ -23,10 +24,9 @@ class TextImageView final : public QGraphicsView {
     explicit TextImageView(QWidget* parent);
     ~TextImageView() override;
 
-    // The longer side of the image shown under the objects: a larger picture
-    // is shown reduced (the view fits it into a window anyway) so that
-    // painting it stays quick; the objects are merged at full size.
-    static constexpr int kShownLongest = 4096;
+    // The longer side of the image shown under the objects (see
+    // picture_image.h); the objects are merged at full size.
+    static constexpr int kShownLongest = editor::kShownLongest;
 
     // The picture under the objects (a copy) and its refresh.
     void SetPicture(const imaging::Picture& picture);
