@@ -62,7 +62,7 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
                 break;
         }
     }
-    std::vector<std::string> unreadable;
+    std::vector<std::string> unreadable, notes;
     if (!pictures.empty()) {
         SetStatus("Loading Images...");
         Panel3->show();
@@ -71,7 +71,7 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
         ProgressBar2->setMaximum(static_cast<int>(pictures.size()));
         ProgressBar2->setValue(0);
         try {
-            AddPictureFiles(pictures, names, unreadable);
+            AddPictureFiles(pictures, names, unreadable, notes);
         } catch (...) {
             HideProgress();
             Panel3->hide();
@@ -95,7 +95,7 @@ void TSlideshowForm::AddDroppedFiles(const std::vector<std::string>& paths) {
     UpdateSlideshowDuration();
     if (ListBox3->count() > 0) ShowPlayListChange();
     SetStatus("");
-    ReportUnreadable(unreadable);
+    ReportAdding(unreadable, notes);
     ReportRefusedSongs();
 }
 

@@ -20,7 +20,6 @@
 #include "editor/form_dialogs.h"
 #include "editor/slideshow_unit.h"
 #include "editor/thumb_strip.h"
-#include "platform/imaging/format_registry.h"
 #include "platform/imaging/operations.h"
 
 namespace qv::editor {
@@ -72,7 +71,8 @@ std::string TSlideshowForm::SourcesFolder() {
 // files before it are read.
 void TSlideshowForm::AddPictureFiles(const std::vector<std::string>& files,
                                      std::vector<std::string>& names,
-                                     std::vector<std::string>& unreadable) {
+                                     std::vector<std::string>& unreadable,
+                                     std::vector<std::string>& notes) {
     if (files.empty()) return;
     EnsurePrivateFolder(WorkFolder());
     const QSize area = ThumbStrip1->PictureArea();
@@ -89,9 +89,7 @@ void TSlideshowForm::AddPictureFiles(const std::vector<std::string>& files,
                 ThumbStrip1->SetThumbnail(timeline_.At(first + static_cast<int>(i)).version,
                                           file->pages[i].thumbnail);
             if (file->unreadable) unreadable.push_back(BareFileName(file->path));
-            // A video beyond the frame cap says which frames it gave.
-            if (const std::string note = imaging::PictureFileNote(file->path); !note.empty())
-                host_.ShowMessage(note);
+            if (!file->note.empty()) notes.push_back(file->note);
             ProgressBar2->setValue(before + adder.Taken());
             changed = true;
         }
@@ -111,11 +109,15 @@ void TSlideshowForm::PruneSources() {
         if (!live.count(path)) ::unlink(path.c_str());
 }
 
-void TSlideshowForm::ReportUnreadable(const std::vector<std::string>& files) {
-    if (files.empty()) return;
-    std::string text = "These files could not be read:";
-    for (const std::string& f : files) text += "\n" + f;
-    host_.ShowMessage(text);
+void TSlideshowForm::ReportAdding(const std::vector<std::string>& unreadable,
+                                  const std::vector<std::string>& notes) {
+    std::string text;
+    if (!unreadable.empty()) {
+        text = "These files could not be read:";
+        for (const std::string& f : unreadable) text += "\n" + f;
+    }
+    for (const std::string& note : notes) text += (text.empty() ? "" : "\n\n") + note;
+    if (!text.empty()) host_.ShowMessage(text);
 }
 
 void TSlideshowForm::SelectEntry(int index) {
@@ -140,9 +142,9 @@ void TSlideshowForm::btnOpenImageClick() {
         ThumbStrip1->RaiseGridWidth(static_cast<int>(files.size()));
         if (!f.empty()) pictures.push_back(f);
     }
-    std::vector<std::string> unreadable;
+    std::vector<std::string> unreadable, notes;
     try {
-        AddPictureFiles(pictures, names, unreadable);
+        AddPictureFiles(pictures, names, unreadable, notes);
     } catch (...) {
         timeline_.CaptionEntries(names);
         HideProgress();
@@ -157,7 +159,7 @@ void TSlideshowForm::btnOpenImageClick() {
     ShowImageCount();
     SetStatus("");
     UpdateSlideshowDuration();
-    ReportUnreadable(unreadable);
+    ReportAdding(unreadable, notes);
 }
 
 void TSlideshowForm::ThumbStrip1ImageSelect(int index) {

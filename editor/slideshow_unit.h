@@ -253,10 +253,13 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void ConnectStrip();
     // Adds picture files on the worker threads, thumbnails appearing as
     // they come; Esc stops. The names of files that could not be read are
-    // added to `unreadable`.
+    // added to `unreadable`, the files' notes to `notes`.
     void AddPictureFiles(const std::vector<std::string>& files, std::vector<std::string>& names,
-                         std::vector<std::string>& unreadable);
-    void ReportUnreadable(const std::vector<std::string>& files);
+                         std::vector<std::string>& unreadable, std::vector<std::string>& notes);
+    // One message after an addition: the files that could not be read, then
+    // the notes.
+    void ReportAdding(const std::vector<std::string>& unreadable,
+                      const std::vector<std::string>& notes);
     std::string SourcesFolder();
     void PruneSources();
     void SetWorkingEntry(int index);

@@ -1,8 +1,9 @@
 // A large slideshow in the editor: distinct generated 12-megapixel JPEG
 // photos (some with an Exif orientation) added through the window, the strip
 // scrolled end to end, the pictures run through, the slideshow saved and
-// opened again, and a 108-megapixel picture turned. Prints, beside djpeg
-// (and cjpeg) of the same files in the same run, the time of each step, the
+// opened again, a 108-megapixel picture turned and the picture dialogs
+// (Full Screen, Colour Correction, Add Text) opened and closed on it. Prints,
+// beside djpeg (and cjpeg) of the same files in the same run, the time of each step, the
 // peak memory during each and the largest gap between event-loop turns.
 // Checks nothing. `bench_document [COUNT]` (500 by default) takes fewer
 // photos for a quick look; the photos are generated once into the build
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTimer>
 
 #include <time.h>
@@ -19,12 +21,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/document/photo_set.h"
+#include "editor/dialogs/common_color_unit.h"
+#include "editor/dialogs/full_screen_unit.h"
+#include "editor/dialogs/text_unit.h"
 #include "editor/editor_dialogs.h"
 #include "editor/slideshow_unit.h"
 #include "editor/thumb_strip.h"
@@ -120,7 +126,17 @@ struct Dialogs : editor::EditorDialogs {
     editor::SaveChangesAnswer AskSaveChanges() override {
         return editor::SaveChangesAnswer::kDiscard;
     }
-    void ShowModal(QDialog&) override {}
+    // What a picture dialog does while open: nothing by default; the
+    // dialog steps show it, let it paint and close it as a user would.
+    std::function<void(QDialog&)> whileOpen;
+    void ShowModal(QDialog& dialog) override {
+        if (!whileOpen) return;
+        QEventLoop loop;
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        dialog.open();
+        QTimer::singleShot(300, &dialog, [&] { whileOpen(dialog); });
+        loop.exec();
+    }
 };
 
 void Settle(editor::ThumbStrip& strip) {
@@ -158,6 +174,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     host::FakeHost host;
     Dialogs dialogs;
+    editor::TTextForm textForm;
+    editor::TCommonColorForm colorForm;
+    editor::TFullScreenForm fullScreenForm;
     std::unique_ptr<audio::Output> output =
         audio::OpenSilentOutput([&host] { return host.TickCount(); });
     editor::TSlideshowForm form(editor::FormServices{host,
@@ -167,9 +186,9 @@ int main(int argc, char** argv) {
                                                      {},
                                                      "/opt/q/Quorvane",
                                                      "/nonexistent/",
-                                                     nullptr,
-                                                     nullptr,
-                                                     nullptr});
+                                                     &textForm,
+                                                     &colorForm,
+                                                     &fullScreenForm});
     form.resize(1024, 700);
     form.show();
     QApplication::processEvents();
@@ -245,6 +264,46 @@ int main(int argc, char** argv) {
     const double flipGap = gaps.WallMs(), flipGapCpu = gaps.CpuMs();
     const double flipPeak = PeakMegabytes();
 
+    // The picture dialogs on the turned 108-megapixel picture: each opened,
+    // painted and closed; the Add Text dialog writes its text.
+    struct DialogStep {
+        const char* name;
+        void (editor::TSlideshowForm::*open)();
+        std::function<void(QDialog&)> close;
+    };
+    const DialogStep steps[] = {
+        {"open and close Full Screen", &editor::TSlideshowForm::bt_FullScreenClick,
+         [](QDialog& d) { d.reject(); }},
+        {"open and cancel Colour Correction", &editor::TSlideshowForm::bt_ColorCorrectionClick,
+         [&](QDialog&) { colorForm.bt_CancelClick(); }},
+        {"open, set and accept Colour Correction", &editor::TSlideshowForm::bt_ColorCorrectionClick,
+         [&](QDialog&) {
+             colorForm.tb_Brightness->setValue(20);
+             QApplication::processEvents();
+             colorForm.bt_AcceptCommonColorClick();
+         }},
+        {"open and cancel Add Text", &editor::TSlideshowForm::btnTextClick,
+         [&](QDialog&) { textForm.bt_CancelClick(); }},
+        {"open Add Text and accept its text", &editor::TSlideshowForm::btnTextClick,
+         [&](QDialog&) { textForm.bt_AcceptTextClick(); }},
+    };
+    std::vector<std::string> dialogLines;
+    for (const DialogStep& step : steps) {
+        dialogs.whileOpen = step.close;
+        gaps.Start();
+        start = Clock::now();
+        (form.*step.open)();
+        const double took = Seconds(Clock::now() - start);
+        gaps.Stop();
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%s on a 108-megapixel picture: %.2f s, largest event-loop gap %.0f ms "
+                      "(%.0f ms running)",
+                      step.name, took, gaps.WallMs(), gaps.CpuMs());
+        dialogLines.push_back(line);
+    }
+    dialogs.whileOpen = nullptr;
+
     std::printf("djpeg of %d photos: %.2f s; djpeg + cjpeg: %.2f s\n", count, djpeg, both);
     std::printf(
         "add until every thumbnail shows: %.2f s (%.2f x djpeg), %d thumbnails, "
@@ -260,6 +319,7 @@ int main(int argc, char** argv) {
         "turn a 108-megapixel picture: %.2f s, largest event-loop gap %.0f ms "
         "(%.0f ms running), peak %.0f MB\n",
         flip, flipGap, flipGapCpu, flipPeak);
+    for (const std::string& line : dialogLines) std::printf("%s\n", line.c_str());
     std::printf("(load average while measuring: %s)\n", LoadAverage().c_str());
     form.close();
     fs::remove_all(dir);

@@ -14,7 +14,11 @@ FittedPictureView::FittedPictureView(QWidget* parent, QColor background)
 }
 
 void FittedPictureView::SetPicture(const imaging::Picture& picture) {
-    picture_ = picture;
+    SetPicture(imaging::Picture(picture));
+}
+
+void FittedPictureView::SetPicture(imaging::Picture&& picture) {
+    picture_ = std::move(picture);
     fitted_ = QImage();
     update();
 }

@@ -17,6 +17,8 @@ class FittedPictureView final : public QWidget {
 
     // Shows a copy of the picture; an empty one shows the background only.
     void SetPicture(const imaging::Picture& picture);
+    // The same, taking the picture over instead of copying it.
+    void SetPicture(imaging::Picture&& picture);
     void ClearPicture();
     const imaging::Picture& Picture() const { return picture_; }
 

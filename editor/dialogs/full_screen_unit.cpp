@@ -43,10 +43,14 @@ void TFullScreenForm::FormShow() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize(640, 480);
     setGeometry(QRect(QPoint(0, 0), size));
-    if (working_ != nullptr)
-        PictureView1->SetPicture(working_->Picture());
-    else
+    if (working_ != nullptr) {
+        // Copying a large picture takes long: off the event loop.
+        imaging::Picture copy;
+        working_->RunWork([&] { copy = working_->Picture(); });
+        PictureView1->SetPicture(std::move(copy));
+    } else {
         PictureView1->ClearPicture();
+    }
     PictureView1->setFocus();
 }
 

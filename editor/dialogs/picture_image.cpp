@@ -1,6 +1,10 @@
 #include "editor/dialogs/picture_image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "platform/imaging/operations.h"
 
 namespace qv::editor {
 
@@ -18,6 +22,17 @@ imaging::Picture FromQImage(const QImage& image) {
     for (int y = 0; y < bgr.height(); ++y)
         std::memcpy(picture.Row(y), bgr.constScanLine(y), size_t(bgr.width()) * 3);
     return picture;
+}
+
+QImage ShownImage(const imaging::Picture& picture, int longest) {
+    if (picture.Empty()) return {};
+    const int larger = std::max(picture.Width(), picture.Height());
+    if (larger <= longest) return ToQImage(picture).convertToFormat(QImage::Format_RGB32);
+    const double scale = double(longest) / larger;
+    const int width = std::max(1, int(std::lround(picture.Width() * scale)));
+    const int height = std::max(1, int(std::lround(picture.Height() * scale)));
+    return ToQImage(imaging::Resample(picture, width, height, imaging::Filter::kNearest))
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace qv::editor

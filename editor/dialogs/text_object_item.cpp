@@ -1,5 +1,7 @@
 #include "editor/dialogs/text_object_item.h"
 
+#include "editor/dialogs/picture_image.h"
+
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -72,10 +74,14 @@ qreal TextObjectItem::TextWidth() const {
 }
 
 TextObjectItem::PlacedLayer TextObjectItem::RenderLayer() const {
+    return RenderLayer(scene() != nullptr ? scene()->sceneRect() : QRectF());
+}
+
+TextObjectItem::PlacedLayer TextObjectItem::RenderLayer(const QRectF& picture) const {
     const QRectF box = Box();
     QRect area =
         box.toAlignedRect().adjusted(-kShadowRadius, -kShadowRadius, kShadowRadius, kShadowRadius);
-    if (scene() != nullptr) area &= scene()->sceneRect().toAlignedRect();
+    if (!picture.isNull()) area &= picture.toAlignedRect();
     PlacedLayer placed;
     placed.left = area.left();
     placed.top = area.top();
@@ -106,7 +112,8 @@ TextObjectItem::PlacedLayer TextObjectItem::RenderLayer() const {
 
 QVariant TextObjectItem::itemChange(GraphicsItemChange change, const QVariant& value) {
     // A move changes which part of the box lies inside the picture.
-    if (change == ItemPositionHasChanged || change == ItemSceneHasChanged) layerImage_ = QImage();
+    // A layer prepared for the picture of the scene joined stays (see paint).
+    if (change == ItemPositionHasChanged) layerImage_ = QImage();
     return QGraphicsItem::itemChange(change, value);
 }
 
@@ -132,20 +139,50 @@ int TextObjectItem::GripAt(QPointF local) const {
     return -1;
 }
 
+QImage TextObjectItem::LayerImage(const TextLayer& layer, const QRectF& picture) {
+    // Blue, green, red, alpha bytes are QImage's ARGB32 on little-endian
+    // machines, which is all we build for.
+    QImage image(layer.width, layer.height, QImage::Format_ARGB32);
+    for (int y = 0; y < layer.height; ++y)
+        std::memcpy(image.scanLine(y), &layer.bgra[size_t(y) * size_t(layer.width) * 4],
+                    size_t(layer.width) * 4);
+    const qreal longer = std::max(picture.width(), picture.height());
+    if (image.isNull() || longer <= kShownLongest) return image;
+    const qreal scale = kShownLongest / longer;
+    return image.scaled(std::max(1, int(std::lround(layer.width * scale))),
+                        std::max(1, int(std::lround(layer.height * scale))),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void TextObjectItem::PrepareLayer(const QRectF& picture,
+                                  const std::function<void(const std::function<void()>&)>& run) {
+    if (!layerImage_.isNull()) return;
+    QImage image;
+    QPointF corner;
+    QSizeF size;
+    run([&] {
+        const PlacedLayer placed = RenderLayer(picture);
+        image = LayerImage(placed.layer, picture);
+        corner = QPointF(placed.left, placed.top);
+        size = QSizeF(placed.layer.width, placed.layer.height);
+    });
+    layerImage_ = std::move(image);
+    layerOffset_ = corner - pos();
+    layerSize_ = size;
+    layerPicture_ = picture;
+}
+
 void TextObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    if (layerImage_.isNull()) {
-        const PlacedLayer placed = RenderLayer();
-        const TextLayer& layer = placed.layer;
-        // Blue, green, red, alpha bytes are QImage's ARGB32 on little-endian
-        // machines, which is all we build for.
-        layerImage_ = QImage(layer.width, layer.height, QImage::Format_ARGB32);
-        for (int y = 0; y < layer.height; ++y)
-            std::memcpy(layerImage_.scanLine(y), &layer.bgra[size_t(y) * size_t(layer.width) * 4],
-                        size_t(layer.width) * 4);
+    const QRectF picture = scene() != nullptr ? scene()->sceneRect() : QRectF();
+    if (layerImage_.isNull() || picture != layerPicture_) {
+        layerPicture_ = picture;
+        const PlacedLayer placed = RenderLayer(picture);
+        layerImage_ = LayerImage(placed.layer, picture);
         layerOffset_ = QPointF(placed.left, placed.top) - pos();
+        layerSize_ = QSizeF(placed.layer.width, placed.layer.height);
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!layerImage_.isNull()) painter->drawImage(layerOffset_, layerImage_);
+    if (!layerImage_.isNull()) painter->drawImage(QRectF(layerOffset_, layerSize_), layerImage_);
     if (!isSelected()) return;
     const qreal line = gripSize_ / 6;
     painter->setPen(QPen(QColor(0, 0, 128), line, Qt::DashLine));

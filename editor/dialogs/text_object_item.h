@@ -7,6 +7,7 @@
 #include <QGraphicsItem>
 #include <QImage>
 #include <QString>
+#include <functional>
 
 #include "editor/dialogs/core/text_layer.h"
 #include "editor/dialogs/core/text_rules.h"
@@ -45,6 +46,14 @@ class TextObjectItem final : public QGraphicsItem {
         int top = 0;
     };
     PlacedLayer RenderLayer() const;
+    // The same, cut to `picture` (the scene's rectangle) given beforehand.
+    PlacedLayer RenderLayer(const QRectF& picture) const;
+
+    // Renders the layer shown over the picture beforehand, through `run`
+    // (off the event loop): on a large picture it takes long. Call it
+    // before the object joins the scene, with the scene's rectangle.
+    void PrepareLayer(const QRectF& picture,
+                      const std::function<void(const std::function<void()>&)>& run);
 
     // Grip size in scene pixels, so grips stay the same size on screen.
     void SetGripSize(qreal size);
@@ -64,6 +73,9 @@ class TextObjectItem final : public QGraphicsItem {
     int GripAt(QPointF local) const;
     QRectF GripRect(int grip) const;
     void Changed();
+    // The layer as the image painted over `picture`: reduced as the picture
+    // is shown (see kShownLongest).
+    static QImage LayerImage(const TextLayer& layer, const QRectF& picture);
 
     QString text_;
     TextAttributes attributes_;
@@ -74,6 +86,8 @@ class TextObjectItem final : public QGraphicsItem {
     QPointF dragStartScene_;
     mutable QImage layerImage_;    // the rendered layer, dropped on every change
     mutable QPointF layerOffset_;  // its top left corner in item coordinates
+    mutable QSizeF layerSize_;     // its size in picture pixels
+    mutable QRectF layerPicture_;  // the picture (scene) rectangle it was cut to
 };
 
 }  // namespace qv::editor

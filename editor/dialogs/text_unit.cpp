@@ -15,6 +15,7 @@
 #include "editor/dialogs/colour_box.h"
 #include "editor/dialogs/core/dialog_help_texts.h"
 #include "editor/dialogs/core/text_rules.h"
+#include "editor/dialogs/picture_image.h"
 #include "editor/dialogs/text_object_item.h"
 #include "editor/dialogs/text_view.h"
 #include "editor/gradient.h"
@@ -173,7 +174,16 @@ void TTextForm::FormShow() {
     cb_SoftShadow->setChecked(false);
     tb_Transparent->setValue(255);
     se_TextTransparent->setValue(255);
-    TextImage->SetPicture(working_ != nullptr ? working_->Picture() : imaging::Picture());
+    // Copying a large picture and making its shown image take long: off the
+    // event loop.
+    imaging::Picture picture;
+    QImage shown;
+    if (working_ != nullptr)
+        working_->RunWork([&] {
+            picture = working_->Picture();
+            shown = ShownImage(picture, TextImageView::kShownLongest);
+        });
+    TextImage->SetPicture(std::move(picture), std::move(shown));
     AddTextObject();
 }
 
@@ -190,7 +200,12 @@ void TTextForm::AddTextObject() {
     attributes.transparency = tb_Transparent->value();
     attributes.softShadow = cb_SoftShadow->isChecked();
     const QRectF box(5, 5, NewBoxWidthFor(height, percent), FontHeightFor(height, percent));
-    TextImage->AddObject(std::make_unique<TextObjectItem>(templateText_, attributes, box));
+    auto object = std::make_unique<TextObjectItem>(templateText_, attributes, box);
+    // Rendered before it shows: on a large picture that takes long.
+    if (working_ != nullptr)
+        object->PrepareLayer(QRectF(0, 0, TextImage->Picture().Width(), height),
+                             [this](const std::function<void()>& work) { working_->RunWork(work); });
+    TextImage->AddObject(std::move(object));
 }
 
 void TTextForm::bt_AddNewTextClick() {
@@ -283,8 +298,9 @@ void TTextForm::ShowControls(const TextControls& controls) {
 
 void TTextForm::bt_AcceptTextClick() {
     if (working_ != nullptr && !TextImage->Picture().Empty()) {
-        TextImage->MergeObjects();
-        working_->ReplacePicture(TextImage->Picture());
+        TextImage->MergeObjects(
+            [this](const std::function<void()>& work) { working_->RunWork(work); });
+        working_->AdoptPicture(TextImage->TakePicture());
         working_->WriteToSelectedEntry();
     }
     accept();

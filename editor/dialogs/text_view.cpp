@@ -77,10 +77,30 @@ TextImageView::~TextImageView() {
 }
 
 void TextImageView::SetPicture(const imaging::Picture& picture) {
-    picture_ = picture;
-    background_->setPixmap(QPixmap::fromImage(ToQImage(picture_)));
+    SetPicture(imaging::Picture(picture), ShownImage(picture, kShownLongest));
+}
+
+void TextImageView::SetPicture(imaging::Picture picture, QImage shown) {
+    picture_ = std::move(picture);
     scene_.setSceneRect(0, 0, picture_.Width(), picture_.Height());
+    ShowBackground(std::move(shown));
+}
+
+// The shown image stretched over the whole picture in scene coordinates.
+void TextImageView::ShowBackground(QImage shown) {
+    const QTransform stretch =
+        shown.isNull() ? QTransform()
+                       : QTransform::fromScale(double(picture_.Width()) / shown.width(),
+                                               double(picture_.Height()) / shown.height());
+    background_->setPixmap(QPixmap::fromImage(std::move(shown)));
+    background_->setTransform(stretch);
     Fit();
+}
+
+imaging::Picture TextImageView::TakePicture() {
+    imaging::Picture picture = std::move(picture_);
+    ClearPicture();
+    return picture;
 }
 
 void TextImageView::ClearPicture() {
@@ -144,14 +164,21 @@ void TextImageView::RemoveAll() {
     SelectionChanged();
 }
 
-void TextImageView::MergeObjects() {
+void TextImageView::MergeObjects(const WorkRunner& run) {
     EndEdit(true);
-    for (TextObjectItem* object : Objects()) {
-        const TextObjectItem::PlacedLayer placed = object->RenderLayer();
-        BlendLayer(picture_, placed.layer, placed.left, placed.top);
-    }
+    // The objects do not change meanwhile: the input is held back while the
+    // work runs, and painting only reads them.
+    const std::vector<TextObjectItem*> objects = Objects();
+    QImage shown;
+    run([&] {
+        for (TextObjectItem* object : objects) {
+            const TextObjectItem::PlacedLayer placed = object->RenderLayer();
+            BlendLayer(picture_, placed.layer, placed.left, placed.top);
+        }
+        shown = ShownImage(picture_, kShownLongest);
+    });
     RemoveAll();
-    SetPicture(imaging::Picture(picture_));
+    ShowBackground(std::move(shown));
 }
 
 void TextImageView::SelectionChanged() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/dialogs/picture_image.h"
 #include "platform/imaging/picture.h"
 
 class QGraphicsPixmapItem;
@@ -23,10 +24,19 @@ class TextImageView final : public QGraphicsView {
     explicit TextImageView(QWidget* parent);
     ~TextImageView() override;
 
+    // The longer side of the image shown under the objects (see
+    // picture_image.h); the objects are merged at full size.
+    static constexpr int kShownLongest = editor::kShownLongest;
+
     // The picture under the objects (a copy) and its refresh.
     void SetPicture(const imaging::Picture& picture);
+    // The same, taking over the picture and its ShownImage(picture,
+    // kShownLongest), made beforehand (off the event loop for a large one).
+    void SetPicture(imaging::Picture picture, QImage shown);
     void ClearPicture();
     const imaging::Picture& Picture() const { return picture_; }
+    // Hands the picture over and clears the view.
+    imaging::Picture TakePicture();
 
     // Objects in the order they were added (bottom to top).
     std::vector<TextObjectItem*> Objects() const;
@@ -40,8 +50,10 @@ class TextImageView final : public QGraphicsView {
     void RemoveAll();
 
     // Draws every object into the picture with its transparency and shadow,
-    // then removes them all.
-    void MergeObjects();
+    // then removes them all. Drawing into a large picture takes long: `run`
+    // runs it (off the event loop, with the user's input held back).
+    using WorkRunner = std::function<void(const std::function<void()>&)>;
+    void MergeObjects(const WorkRunner& run = [](const std::function<void()>& work) { work(); });
 
     // In-place editing of a selected object's text.
     void BeginEdit(TextObjectItem* object);
@@ -61,6 +73,7 @@ class TextImageView final : public QGraphicsView {
   private:
     void SelectionChanged();
     void Fit();
+    void ShowBackground(QImage shown);
     void PlaceEditor();
 
     QGraphicsScene scene_;

@@ -126,8 +126,11 @@ AddedFile ReadAddedFile(const std::string& path, const std::string& storeFolder,
     AddedFile file;
     file.path = path;
     file.keptPath = path;
-    if (imaging::RegisteredFormatOf(path))
-        return ReadRegisteredFile(std::move(file), storeFolder, thumbWidth, thumbHeight);
+    if (imaging::RegisteredFormatOf(path)) {
+        AddedFile read = ReadRegisteredFile(std::move(file), storeFolder, thumbWidth, thumbHeight);
+        if (!read.pages.empty()) read.note = imaging::PictureFileNote(path);
+        return read;
+    }
     const std::optional<std::vector<uint8_t>> bytes = ReadRegularFile(path);
     if (!bytes) {
         file.unreadable = true;

@@ -32,6 +32,9 @@ struct AddedFile {
     // (the placeholder stands in). A file that is no picture is not unreadable:
     // it simply adds nothing.
     bool unreadable = false;
+    // What the file's format says about it (a video beyond the frame cap
+    // says which frames it gave), empty when nothing.
+    std::string note;
 };
 
 // Reads one file: keeps a copy of its bytes in storeFolder (skipped when the

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QFontComboBox>
+#include <QGraphicsPixmapItem>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -255,10 +257,49 @@ TEST_F(TextFormTest, ABoxLargerThanThePictureRendersOnlyThePictureArea) {
     EXPECT_EQ(placed.top, 2);
     EXPECT_EQ(placed.layer.width, 38);
     EXPECT_EQ(placed.layer.height, 506);
+    // Rendered beforehand, outside the scene, with the picture's rectangle:
+    // the same layer.
+    TextObjectItem loose(object->Text(), object->Attributes(), object->Box());
+    const TextObjectItem::PlacedLayer cut = loose.RenderLayer(QRectF(0, 0, 40, 1000));
+    EXPECT_EQ(cut.left, placed.left);
+    EXPECT_EQ(cut.top, placed.top);
+    EXPECT_EQ(cut.layer.width, placed.layer.width);
+    EXPECT_EQ(cut.layer.bgra, placed.layer.bgra);
     form.bt_AcceptTextClick();
     EXPECT_EQ(narrow.written, 1);
     // Centred in its 3250-pixel box, the text lies right of this picture.
     EXPECT_EQ(narrow.entry, Gradient(40, 1000));
+}
+
+// A picture larger than any view is shown reduced, stretched over the whole
+// picture, and the text is still merged at full size.
+TEST_F(TextFormTest, ALargePictureIsShownReducedAndMergedAtFullSize) {
+    const int wide = TextImageView::kShownLongest + 904;
+    const imaging::Picture original = Gradient(wide, 50);
+    FakeWorkingPicture large(original);
+    form.SetWorkingPicture(&large);
+    Open();
+    const QGraphicsPixmapItem* background = nullptr;
+    for (QGraphicsItem* item : form.TextImage->scene()->items())
+        if (auto* pixmap = dynamic_cast<QGraphicsPixmapItem*>(item)) background = pixmap;
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->pixmap().width(), TextImageView::kShownLongest);
+    EXPECT_EQ(background->sceneBoundingRect(), QRectF(0, 0, wide, 50));
+    EXPECT_EQ(form.TextImage->Picture(), original);
+
+    const QRectF box = Objects()[0]->Box();
+    form.bt_AcceptTextClick();
+    ASSERT_EQ(large.written, 1);
+    ASSERT_EQ(large.entry.Width(), wide);
+    ASSERT_EQ(large.entry.Height(), 50);
+    EXPECT_NE(large.entry, original);  // the text is in
+    // Right of the box and its shadow margin the picture is untouched.
+    const int right = int(box.right()) + 8;
+    for (int y = 0; y < 50; ++y)
+        ASSERT_EQ(0, std::memcmp(large.entry.Row(y) + right * 3, original.Row(y) + right * 3,
+                                 size_t(wide - right) * 3))
+            << "row " << y;
+    EXPECT_TRUE(form.TextImage->Picture().Empty());
 }
 
 // A left-button drag on the view's viewport between two picture points.

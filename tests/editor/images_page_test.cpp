@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "editor/form_dialogs.h"
 #include "editor/thumb_strip.h"
 #include "platform/imaging/operations.h"
+#include "platform/video/video_reader.h"
 #include "tests/editor/editor_files.h"
 #include "tests/editor/form_fixture.h"
 
@@ -99,6 +101,59 @@ TEST_F(ImagesPage, CancellingOrUnreadableFilesAddNothingAndRaiseNoError) {
     ASSERT_EQ(line.Count(), 1);
     EXPECT_EQ(line.At(0).bottomCaption, "a.jpg");
     EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST_F(ImagesPage, EscStopsAddingAndKeepsTheFilesAlreadyIn) {
+    // One picture picked many times: reading them all takes far longer than
+    // the first turn of the event loop, where Esc arrives.
+    const std::string photo = Picture("photo.jpg", 1000, 800);
+    const int picked = 400;
+    QTimer::singleShot(0, &form, [this] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&form, &esc);
+    });
+    Add(std::vector<std::string>(picked, photo));
+    const int added = line.Count();
+    EXPECT_LT(added, picked);
+    for (int i = 0; i < added; ++i) {
+        EXPECT_EQ(line.At(i).topCaption, "Frame " + std::to_string(i + 1));
+        EXPECT_EQ(line.At(i).bottomCaption, "photo.jpg");
+    }
+    EXPECT_EQ(line.Current(), added - 1);
+    EXPECT_EQ(form.Label12->text(),
+              QString("Image(s) for Slideshow: %1 image(s)").arg(added));
+    EXPECT_TRUE(form.Panel3->isHidden());
+    EXPECT_TRUE(form.ProgressBar2->isHidden());
+    EXPECT_EQ(form.Panel5->text(), "");
+    EXPECT_TRUE(f.host.messages.empty());
+
+    // The next adding runs to its end.
+    Add({Picture("after.jpg", 4, 4)});
+    ASSERT_EQ(line.Count(), added + 1);
+    EXPECT_EQ(line.At(added).bottomCaption, "after.jpg");
+    EXPECT_EQ(line.At(added).topCaption, "Frame " + std::to_string(added + 1));
+}
+
+TEST_F(ImagesPage, VideosBeyondTheFrameCapAndUnreadableFilesMakeOneMessageAfterAdding) {
+    static const bool registered = (video::RegisterVideoFormats(), true);
+    (void)registered;
+    const std::string longer = root / "long.avi";
+    ASSERT_EQ(std::system(("ffmpeg -v error -f lavfi -i testsrc=size=16x16:rate=100 -frames:v " +
+                           std::to_string(video::kMaxVideoFrames + 1) + " -c:v mpeg4 -y '" +
+                           longer + "'")
+                              .c_str()),
+              0);
+    std::filesystem::copy_file(longer, root / "again.avi");
+    std::ofstream(root / "cut.jpg", std::ios::binary)
+        << test::ReadAll(Picture("whole.jpg", 40, 30)).substr(0, 300);
+    Add({longer, root / "cut.jpg", root / "again.avi"});
+    ASSERT_EQ(line.Count(), 2 * video::kMaxVideoFrames + 1);
+    const std::string taken = " has " + std::to_string(video::kMaxVideoFrames + 1) + " frames: " +
+                              std::to_string(video::kMaxVideoFrames) +
+                              " evenly spaced frames were taken.";
+    EXPECT_EQ(f.host.messages, std::vector<std::string>{"These files could not be read:\ncut.jpg"
+                                                        "\n\nlong.avi" + taken +
+                                                        "\n\nagain.avi" + taken});
 }
 
 TEST_F(ImagesPage, OneMessageListsTheFilesThatCouldNotBeReadAndTheirEntriesAreMarked) {
