@@ -23,6 +23,7 @@
 #include <map>
 #include <string>
 
+#include "bench/imaging/process_cpu.h"
 #include "platform/imaging/jpeg_writer.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/operations.h"
@@ -59,19 +60,8 @@ const Files& TestFiles() {
     return files;
 }
 
-double Seconds(const timeval& t) {
-    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-
-double ChildrenCpu() {
-    rusage usage;
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-
-double OwnCpu() {
-    return double(std::clock()) / CLOCKS_PER_SEC;
-}
+using qv::bench::ChildrenCpu;
+using qv::bench::OwnCpu;
 
 void Run(benchmark::State& state, const std::string& command) {
     for (auto _ : state) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/imaging/process_cpu.h"
 #include "platform/imaging/jpeg_writer.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/page_loader.h"
@@ -93,17 +94,8 @@ const Files& TestFiles() {
     return files;
 }
 
-double Seconds(const timeval& t) {
-    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-double ChildrenCpu() {
-    rusage usage;
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-double OwnCpu() {
-    return double(std::clock()) / CLOCKS_PER_SEC;
-}
+using qv::bench::ChildrenCpu;
+using qv::bench::OwnCpu;
 
 void Djpeg(benchmark::State& state, const std::string& args) {
     const std::string command = "djpeg -outfile /dev/null " + args;
