@@ -23,6 +23,7 @@
 #include "platform/imaging/page_loader.h"
 #include "tests/editor/editor_files.h"
 #include "tests/editor/form_fixture.h"
+#include "tests/editor/session_fixture.h"
 
 namespace qv::editor {
 namespace {
@@ -38,46 +39,13 @@ bool PartialFileIn(const std::string& folder) {
     return false;
 }
 
-struct ProjectCommands : ::testing::Test {
-    ProjectCommands() {
-        f.Show();
-        fs::create_directories(root / "in");
-    }
-    std::string Picture(const std::string& name, int w, int h) {
-        const std::string path = root / ("in/" + name);
-        test::WritePicture(path, w, h);
-        return path;
-    }
-    std::string Song(const std::string& name, double seconds = 1.0) {
-        const std::string path = root / ("in/" + name);
-        test::WriteSilentWave(path, seconds);
-        return path;
-    }
-    void AddPictures(std::vector<std::string> files) {
-        f.dialogs.openAnswers.push_back(std::move(files));
-        form.btnOpenImage->click();
-    }
-    void AddSongs(std::vector<std::string> files) {
-        f.dialogs.openAnswers.push_back(std::move(files));
-        form.AddSongsBtn->click();
-    }
-    void Save(const std::string& path) {
-        f.dialogs.saveAnswers.push_back(path);
-        form.bt_SaveSlideshow->click();
-    }
-    void Open(const std::string& path) {
-        f.dialogs.openAnswers.push_back({path});
-        form.bt_OpenSlideshow->click();
-    }
+struct ProjectCommands : test::Session {
     std::vector<std::string> Songs() const {
         std::vector<std::string> songs;
         for (int i = 0; i < form.ListBox3->count(); ++i)
             songs.push_back(fs::path(form.ListBox3->item(i)->text().toStdString()).filename());
         return songs;
     }
-    TempRoot root;
-    FormFixture f;
-    TSlideshowForm& form = *f.form;
 };
 
 TEST_F(ProjectCommands, SaveClearOpenRoundTrip) {

@@ -24,9 +24,9 @@ struct Session : ::testing::Test {
         WritePicture(path, w, h);
         return path;
     }
-    std::string Song(const std::string& name) {
+    std::string Song(const std::string& name, double seconds = 1.0) {
         const std::string path = root / ("in/" + name);
-        WriteSilentWave(path);
+        WriteSilentWave(path, seconds);
         return path;
     }
     void AddPictures(std::vector<std::string> files) {
