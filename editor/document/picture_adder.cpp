@@ -1,11 +1,11 @@
 #include "editor/document/picture_adder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
 
+#include "common/file_handle.h"
 #include "common/file_services.h"
 #include "common/paths.h"
 #include "platform/imaging/format_registry.h"
@@ -14,54 +14,52 @@
 namespace qv::document {
 namespace {
 
+// No picture file is larger than this (the loader reads no more either).
+constexpr off_t kMaxPictureFile = off_t(2) << 30;
+
 // The file's bytes; nothing when it is not a regular file or cannot be read
 // (opened without blocking, so a FIFO cannot hold the reader).
 std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    // No picture file is larger than this (the loader reads no more either).
-    constexpr off_t kMaxPictureFile = off_t(2) << 30;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPictureFile)
+    try {
+        FileHandle file = FileHandle::OpenRead(path);
+        struct stat st {};
+        if (::fstat(file.Get(), &st) != 0 || st.st_size > kMaxPictureFile) return std::nullopt;
+        std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const size_t n = file.ReadSome(bytes.data() + done, bytes.size() - done, path);
+            if (n == 0) break;
+            done += n;
+        }
+        bytes.resize(done);
+        return bytes;
+    } catch (const std::exception&) {
         return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
     }
-    bytes.resize(done);
-    return bytes;
+}
+
+// A fresh name in the folder for a copy of the file: it keeps the file's
+// name, so its extension still chooses the format.
+std::string CopyName(const std::string& folder, const std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    ::mkdir(folder.c_str(), 0700);
+    return WithTrailingSlash(folder) + std::to_string(++counter) + "_" + BareFileName(name);
 }
 
 // Writes the bytes to a new file in the folder; the path, or empty when it
 // cannot be written.
 std::string KeepCopy(const std::vector<uint8_t>& bytes, const std::string& folder,
                      const std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    ::mkdir(folder.c_str(), 0700);
-    const std::string path =
-        WithTrailingSlash(folder) + std::to_string(++counter) + "_" + BareFileName(name);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return {};
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = ::close(fd) == 0 && done == bytes.size();
-    if (!ok) {
+    const std::string path = CopyName(folder, name);
+    try {
+        FileHandle file = FileHandle::Create(path, 0600);
+        file.WriteAll(bytes.data(), bytes.size(), path);
+        file.Close(path);
+        return path;
+    } catch (const std::exception&) {
         ::unlink(path.c_str());
         return {};
     }
-    return path;
 }
 
 // One entry per page: its size and parameters, and a thumbnail of the
@@ -101,10 +99,7 @@ AddedFile ReadRegisteredFile(AddedFile file, const std::string& storeFolder, int
         return file;
     }
     if (!storeFolder.empty()) {
-        static std::atomic<unsigned> counter{0};
-        ::mkdir(storeFolder.c_str(), 0700);
-        const std::string kept = WithTrailingSlash(storeFolder) + "v" + std::to_string(++counter) +
-                                 "_" + BareFileName(file.path);
+        const std::string kept = CopyName(storeFolder, file.path);
         try {
             CopyFileReplacing(file.path, kept);
             file.keptPath = kept;
