@@ -7,7 +7,6 @@
 
 #include "common/paths.h"
 #include "tools/qvtool/commands.h"
-#include "tools/qvtool/temporary_folder.h"
 #include "web/export/page_export.h"
 
 namespace qv::tool {
@@ -46,9 +45,8 @@ void ExportWebPage(const Args& args) {
         }
     }
     if (paths.size() != 2) UsageError("export");
-    TemporaryWorkFolder work;
     const auto result = web::ExportWebPage(
-        paths[0], ProgramFolder() + web::kPageTemplateName, paths[1], work.Path(), reduce,
+        paths[0], ProgramFolder() + web::kPageTemplateName, paths[1], reduce,
         [](int done, int total, const std::string& what) {
             std::fprintf(stderr, "\r%d/%d %s\033[K", done, total, what.c_str());
             if (what == "done") std::fputc('\n', stderr);

@@ -9,6 +9,7 @@
 #include "common/file_handle.h"
 #include "common/package.h"
 #include "common/safe_write.h"
+#include "common/work_folders.h"
 #include "platform/imaging/jpeg_writer.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/operations.h"
@@ -81,7 +82,29 @@ std::string JsonList(const std::vector<std::string>& items) {
     return out + "]";
 }
 
+// A private, empty folder for reading the package, deleted on scope exit.
+class ReadingFolder {
+  public:
+    ReadingFolder() : claim_(ClaimWorkFolder(kToolWorkName, false)) {
+        claim_.Create().DeleteContents();
+    }
+    ~ReadingFolder() { claim_.DeleteFolder(); }
+    ReadingFolder(const ReadingFolder&) = delete;
+    ReadingFolder& operator=(const ReadingFolder&) = delete;
+    const std::string& Path() const { return claim_.Folder(); }
+
+  private:
+    FolderClaim claim_;
+};
+
 }  // namespace
+
+WebExportResult ExportWebPage(const std::string& packagePath, const std::string& templatePath,
+                              const std::string& outPath, Reduce reduce,
+                              const WebExportProgress& progress) {
+    ReadingFolder work;
+    return ExportWebPage(packagePath, templatePath, outPath, work.Path(), reduce, progress);
+}
 
 WebExportResult ExportWebPage(const std::string& packagePath, const std::string& templatePath,
                               const std::string& outPath, const std::string& workFolder,

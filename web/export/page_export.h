@@ -38,6 +38,11 @@ WebExportResult ExportWebPage(const std::string& packagePath, const std::string&
                               const std::string& outPath, const std::string& workFolder,
                               Reduce reduce = Reduce::kAuto, const WebExportProgress& progress = {});
 
+// The same through a private work folder of its own, deleted at the end.
+WebExportResult ExportWebPage(const std::string& packagePath, const std::string& templatePath,
+                              const std::string& outPath, Reduce reduce,
+                              const WebExportProgress& progress = {});
+
 // Base64 (standard alphabet, padded) of a block of bytes.
 std::string Base64(const std::uint8_t* data, std::size_t size);
 // A JSON string literal of bytes: valid UTF-8 is kept, other bytes are taken
