@@ -44,8 +44,7 @@ void TSlideshowForm::bt_ExportWebPageClick() {
     try {
         WritePackageTo(package.path);
         SetStatus("Create web page...");
-        web::ExportWebPage(package.path,
-                           services_.programFolder + web::kPageTemplateName, *output,
+        web::ExportWebPage(package.path, services_.programFolder + web::kPageTemplateName, *output,
                            web::Reduce::kAuto, [this](int done, int total, const std::string&) {
                                SetStatus("Create web page... " + std::to_string(done) + " of " +
                                          std::to_string(total));

@@ -36,7 +36,8 @@ TEST(ExportWebPage, FillsTheTemplateBesideTheEditorAndLeavesNoPackage) {
     EXPECT_EQ(f.dialogs.asked.back().filter, "Web page (*.html)|*.html");
     EXPECT_EQ(f.dialogs.asked.back().defaultSuffix, "html");
     const std::string page = test::ReadAll(out);
-    EXPECT_EQ(page.rfind("<html><script type=\"application/octet-stream\" id=\"qv-p1\">/9j/", 0), 0u)
+    EXPECT_EQ(page.rfind("<html><script type=\"application/octet-stream\" id=\"qv-p1\">/9j/", 0),
+              0u)
         << "the package's JPEG bytes as base64";
     EXPECT_NE(page.find("\"pictures\":[{\"block\":\"qv-p1\",\"type\":\"image/jpeg\"}]"),
               std::string::npos);

@@ -20,7 +20,9 @@ TEST(WebPageText, JsonStringCannotCloseItsBlockOrBreakTheScript) {
 }
 
 TEST(WebPageText, JsonStringKeepsUtf8AndTakesOtherBytesAsLatin1) {
-    EXPECT_EQ(JsonString("Gr\xC3\xBC\xC3\x9F" "e"), "\"Gr\\u00fc\\u00dfe\"");
+    EXPECT_EQ(JsonString("Gr\xC3\xBC\xC3\x9F"
+                         "e"),
+              "\"Gr\\u00fc\\u00dfe\"");
     EXPECT_EQ(JsonString("\xF0\x9F\x8E\xB5"), "\"\\ud83c\\udfb5\"");
     // A Windows code page name: not UTF-8, each byte stands for itself.
     EXPECT_EQ(JsonString("Caf\xE9"), "\"Caf\\u00e9\"");

@@ -36,21 +36,25 @@ void ExportWebPage(const Args& args) {
             ++i;
         } else if (args[i] == "--reduce" && i + 1 < args.size()) {
             const std::string& v = args[++i];
-            if (v == "auto") reduce = web::Reduce::kAuto;
-            else if (v == "always") reduce = web::Reduce::kAlways;
-            else if (v == "never") reduce = web::Reduce::kNever;
-            else throw std::runtime_error("--reduce takes auto, always or never, not \"" + v + "\"");
+            if (v == "auto")
+                reduce = web::Reduce::kAuto;
+            else if (v == "always")
+                reduce = web::Reduce::kAlways;
+            else if (v == "never")
+                reduce = web::Reduce::kNever;
+            else
+                throw std::runtime_error("--reduce takes auto, always or never, not \"" + v + "\"");
         } else {
             paths.push_back(args[i]);
         }
     }
     if (paths.size() != 2) UsageError("export");
-    const auto result = web::ExportWebPage(
-        paths[0], ProgramFolder() + web::kPageTemplateName, paths[1], reduce,
-        [](int done, int total, const std::string& what) {
-            std::fprintf(stderr, "\r%d/%d %s\033[K", done, total, what.c_str());
-            if (what == "done") std::fputc('\n', stderr);
-        });
+    const auto result =
+        web::ExportWebPage(paths[0], ProgramFolder() + web::kPageTemplateName, paths[1], reduce,
+                           [](int done, int total, const std::string& what) {
+                               std::fprintf(stderr, "\r%d/%d %s\033[K", done, total, what.c_str());
+                               if (what == "done") std::fputc('\n', stderr);
+                           });
     std::printf("  File %s: %llu bytes, media %llu bytes%s\n", paths[1].c_str(),
                 static_cast<unsigned long long>(result.pageBytes),
                 static_cast<unsigned long long>(result.mediaBytes),

@@ -92,8 +92,8 @@ std::string PictureType(const std::uint8_t* d, std::size_t n) {
 }
 
 std::string SongType(const std::string& name) {
-    std::string ext = name.substr(name.find_last_of('.') == std::string::npos ? name.size()
-                                                                               : name.find_last_of('.'));
+    std::string ext = name.substr(
+        name.find_last_of('.') == std::string::npos ? name.size() : name.find_last_of('.'));
     for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     if (ext == ".mp3") return "audio/mpeg";
     if (ext == ".wav") return "audio/wav";

@@ -113,7 +113,8 @@ WebExportResult ExportWebPage(const std::string& packagePath, const std::string&
     const std::string page(templateBytes.begin(), templateBytes.end());
     const std::size_t marker = page.find(kMarker);
     if (marker == std::string::npos)
-        throw std::runtime_error("The web page template \"" + templatePath + "\" has no show marker");
+        throw std::runtime_error("The web page template \"" + templatePath +
+                                 "\" has no show marker");
 
     const SlideshowPackage show = ReadPackage(packagePath, workFolder);
     WebExportResult result;
@@ -135,7 +136,8 @@ WebExportResult ExportWebPage(const std::string& packagePath, const std::string&
         for (std::size_t i = 0; i < show.pictures.size(); ++i) {
             report("picture " + std::to_string(i + 1));
             std::vector<std::uint8_t> bytes = ReadAll(show.pictures[i]);
-            if (result.reduced) bytes = ReducedPicture(std::move(bytes), BareName(show.pictures[i]));
+            if (result.reduced)
+                bytes = ReducedPicture(std::move(bytes), BareName(show.pictures[i]));
             const std::string id = "qv-p" + std::to_string(i + 1);
             out.Block(id, bytes.data(), bytes.size());
             pictures.push_back("{\"block\":\"" + id + "\",\"type\":" +

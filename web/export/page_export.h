@@ -36,7 +36,8 @@ struct WebExportResult {
 // renamed at the end. Throws with a clear message on failure.
 WebExportResult ExportWebPage(const std::string& packagePath, const std::string& templatePath,
                               const std::string& outPath, const std::string& workFolder,
-                              Reduce reduce = Reduce::kAuto, const WebExportProgress& progress = {});
+                              Reduce reduce = Reduce::kAuto,
+                              const WebExportProgress& progress = {});
 
 // The same through a private work folder of its own, deleted at the end.
 WebExportResult ExportWebPage(const std::string& packagePath, const std::string& templatePath,

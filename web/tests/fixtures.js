@@ -91,7 +91,7 @@ function readPng(file) {
 function jpegBytes(p, dir) {
   const ppm = path.join(dir, 'picture.ppm');
   fs.writeFileSync(ppm, Buffer.concat([Buffer.from('P6\n' + p.width + ' ' + p.height + '\n255\n'), p.rgb]));
-  return execFileSync('cjpeg', ['-quality', '90', ppm]);
+  return execFileSync('cjpeg', ['-quality', '90', ppm], { maxBuffer: 1 << 28 });
 }
 
 // A mono 16-bit WAV of a quiet tone.

@@ -53,7 +53,8 @@ EMSCRIPTEN_KEEPALIVE void qv_probe_picture(int slot, const uint8_t* rgba, int wi
     qv::gdi::Bitmap& b = probePictures[static_cast<std::size_t>(slot)];
     b.Resize(width, height);
     for (int y = 0; y < height; ++y) {
-        const uint8_t* in = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        const uint8_t* in =
+            rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
         uint8_t* out = b.Row(y);
         for (int x = 0; x < width; ++x, in += 4, out += 3) {
             out[0] = in[2];
@@ -87,7 +88,9 @@ EMSCRIPTEN_KEEPALIVE int qv_probe_frame(int effect, int step, uint32_t seed, uin
     return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const uint8_t* qv_probe_pixels() { return probeFrame.Pixels().data(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* qv_probe_pixels() {
+    return probeFrame.Pixels().data();
+}
 
 // The median time in milliseconds to draw one frame of `effect` at
 // width x height, over `frames` evenly spaced steps of `rounds` transitions.

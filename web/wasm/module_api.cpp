@@ -47,9 +47,9 @@ EMSCRIPTEN_KEEPALIVE void qv_add_effect_line(const char* line) {
 EMSCRIPTEN_KEEPALIVE int qv_create(uint32_t background) {
     return Guard([&] {
         show = std::make_unique<qv::web::PageShow>(
-            pending, qv::gdi::Color{static_cast<uint8_t>(background),
-                                    static_cast<uint8_t>(background >> 8),
-                                    static_cast<uint8_t>(background >> 16)});
+            pending,
+            qv::gdi::Color{static_cast<uint8_t>(background), static_cast<uint8_t>(background >> 8),
+                           static_cast<uint8_t>(background >> 16)});
         return 0;
     });
 }
@@ -68,8 +68,12 @@ EMSCRIPTEN_KEEPALIVE int qv_set_picture(int index, int width, int height) {
     });
 }
 
-EMSCRIPTEN_KEEPALIVE void qv_release_picture(int index) { show->ReleasePicture(index); }
-EMSCRIPTEN_KEEPALIVE int qv_has_picture(int index) { return show->HasPicture(index); }
+EMSCRIPTEN_KEEPALIVE void qv_release_picture(int index) {
+    show->ReleasePicture(index);
+}
+EMSCRIPTEN_KEEPALIVE int qv_has_picture(int index) {
+    return show->HasPicture(index);
+}
 
 EMSCRIPTEN_KEEPALIVE int qv_resize(int width, int height) {
     return Guard([&] {
@@ -107,12 +111,26 @@ EMSCRIPTEN_KEEPALIVE int qv_frame(uint32_t now) {
     });
 }
 
-EMSCRIPTEN_KEEPALIVE const uint8_t* qv_pixels() { return show->Frame().Pixels().data(); }
-EMSCRIPTEN_KEEPALIVE int qv_pixels_width() { return show->Frame().Width(); }
-EMSCRIPTEN_KEEPALIVE int qv_pixels_height() { return show->Frame().Height(); }
-EMSCRIPTEN_KEEPALIVE int qv_running() { return show->Running(); }
-EMSCRIPTEN_KEEPALIVE int qv_slide_number() { return show->SlideNumber(); }
-EMSCRIPTEN_KEEPALIVE int qv_effect_running() { return show->EffectRunning(); }
-EMSCRIPTEN_KEEPALIVE int qv_current_effect() { return show->CurrentEffect(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* qv_pixels() {
+    return show->Frame().Pixels().data();
+}
+EMSCRIPTEN_KEEPALIVE int qv_pixels_width() {
+    return show->Frame().Width();
+}
+EMSCRIPTEN_KEEPALIVE int qv_pixels_height() {
+    return show->Frame().Height();
+}
+EMSCRIPTEN_KEEPALIVE int qv_running() {
+    return show->Running();
+}
+EMSCRIPTEN_KEEPALIVE int qv_slide_number() {
+    return show->SlideNumber();
+}
+EMSCRIPTEN_KEEPALIVE int qv_effect_running() {
+    return show->EffectRunning();
+}
+EMSCRIPTEN_KEEPALIVE int qv_current_effect() {
+    return show->CurrentEffect();
+}
 
 }  // extern "C"

@@ -7,7 +7,9 @@
 
 namespace qv::gdi::detail {
 
-bool CpuHasAvx2() { return false; }
+bool CpuHasAvx2() {
+    return false;
+}
 void ForceBaseline(bool) {}
 
 void HorizontalAvx2(const std::int32_t*, const std::int32_t*, int, int, const std::uint8_t*,

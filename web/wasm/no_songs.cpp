@@ -8,7 +8,11 @@
 
 namespace qv::playback {
 
-void SongControl::StopSong() { std::abort(); }
-void SongControl::StartMusic() { std::abort(); }
+void SongControl::StopSong() {
+    std::abort();
+}
+void SongControl::StartMusic() {
+    std::abort();
+}
 
 }  // namespace qv::playback

@@ -30,7 +30,8 @@ void PageShow::SetPicture(int index, const uint8_t* rgba, int width, int height)
     auto picture = std::make_shared<imaging::Picture>();
     picture->ResizeForOverwrite(width, height);
     for (int y = 0; y < height; ++y) {
-        const uint8_t* in = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        const uint8_t* in =
+            rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
         uint8_t* out = picture->Row(y);
         for (int x = 0; x < width; ++x, in += 4, out += 3) {
             out[0] = in[2];

@@ -49,7 +49,8 @@ void WebHost::AdvanceTo(uint32_t now) {
     for (;;) {
         WebTimer* next = nullptr;
         for (WebTimer* t : timers_)
-            if (t->DueAt(now_, frame) && (!next || static_cast<int32_t>(t->Due() - next->Due()) < 0))
+            if (t->DueAt(now_, frame) &&
+                (!next || static_cast<int32_t>(t->Due() - next->Due()) < 0))
                 next = t;
         if (!next) return;
         next->Fire(now_, frame);
@@ -57,9 +58,7 @@ void WebHost::AdvanceTo(uint32_t now) {
 }
 
 void WebHost::ShowMessage(const std::string& text) {
-    // clang-format off
     EM_ASM({ Module.showMessage(UTF8ToString($0)); }, text.c_str());
-    // clang-format on
 }
 
 }  // namespace qv::web
