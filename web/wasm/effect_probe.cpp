@@ -10,6 +10,7 @@
 #include "platform/host/fake_host.h"
 #include "transitions/engine.h"
 #include "web/wasm/page_show.h"
+#include "web/wasm/pixel_order.h"
 
 namespace {
 
@@ -52,16 +53,10 @@ EMSCRIPTEN_KEEPALIVE void qv_probe_picture(int slot, const uint8_t* rgba, int wi
     if (probePictures.size() < 2) probePictures.resize(2);
     qv::gdi::Bitmap& b = probePictures[static_cast<std::size_t>(slot)];
     b.Resize(width, height);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* in =
-            rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
-        uint8_t* out = b.Row(y);
-        for (int x = 0; x < width; ++x, in += 4, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        qv::web::RgbaRowToBgr(
+            rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4, b.Row(y),
+            width);
 }
 
 // Draws `effect` at `step` from probe picture 0 to 1 (step 0 first, as a

@@ -1,21 +1,16 @@
 #include "web/wasm/page_show.h"
 
+#include "web/wasm/pixel_order.h"
+
 namespace qv::web {
 
 void CanvasFrame::Present(const gdi::Bitmap& bitmap) {
     width_ = bitmap.Width();
     height_ = bitmap.Height();
     rgba_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-    uint8_t* out = rgba_.data();
-    for (int y = 0; y < height_; ++y) {
-        const uint8_t* in = bitmap.Row(y);
-        for (int x = 0; x < width_; ++x, in += 3, out += 4) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = 255;
-        }
-    }
+    for (int y = 0; y < height_; ++y)
+        BgrRowToRgba(bitmap.Row(y), rgba_.data() + static_cast<std::size_t>(y) * width_ * 4,
+                     width_);
     changed_ = true;
 }
 
@@ -29,16 +24,9 @@ PageShow::PageShow(ShowSettings settings, gdi::Color background)
 void PageShow::SetPicture(int index, const uint8_t* rgba, int width, int height) {
     auto picture = std::make_shared<imaging::Picture>();
     picture->ResizeForOverwrite(width, height);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* in =
-            rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
-        uint8_t* out = picture->Row(y);
-        for (int x = 0; x < width; ++x, in += 4, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        RgbaRowToBgr(rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4,
+                     picture->Row(y), width);
     pictures_[index] = std::move(picture);
 }
 
