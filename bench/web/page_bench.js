@@ -1,10 +1,11 @@
 // Figures of the web page export, measured in headless Chromium here:
 //   node bench/web/page_bench.js BUILD_DIR [--photos N] [--frames N] [--rounds N]
-// 1. the module's time per 1920 x 1080 transition frame, median and worst of
-//    the 212 effects, next to the native `quorvane-fx bench` of the same run;
+// 1. the module's time per 1920 x 1080 transition frame (after a warm-up
+//    pass over every effect), median and worst of the 212 effects, next to
+//    the native `quorvane-fx bench` of the same run;
 // 2. the page's size against the media it carries;
 // 3. the time from opening a page of N photos of 12 MP (reduced to fit
-//    1920 x 1080 by the export) to its start screen.
+//    1920 x 1080 by the export) to its start screen (--photos 0: none).
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -70,6 +71,7 @@ function nativeBench() {
     console.log('  slowest in Chromium: ' + slowest.map(([t, e]) => e + ' ' + t.toFixed(2) + ' (native ' + native[e - 1].toFixed(2) + ')').join(', '));
 
     // 2 and 3. A show of photos of 12 MP, reduced by the export.
+    if (photos === 0) return;
     const started = Date.now();
     const distinct = [0, 1, 2].map((k) => fx.jpegBytes(fx.picture(4000, 3000, (x, y) =>
       [(x * (k + 1) + y) & 255, ((x >> 2) ^ (y >> 1) ^ (k * 40)) & 255, (y * 3 + k * 70) & 255]), tmp));

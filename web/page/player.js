@@ -257,6 +257,9 @@
     const [width, height] = (params.get('size') || '1920x1080').split('x').map(Number);
     const frames = Number(params.get('frames') || '64');
     const rounds = Number(params.get('rounds') || '3');
+    // A first pass lets the browser finish compiling the hot code, so the
+    // figures are those of a show that has been playing for a moment.
+    for (let effect = 1; effect <= 212; ++effect) module._qv_bench_effect(effect, width, height, 2, 1);
     const results = [];
     for (let effect = 1; effect <= 212; ++effect) {
       results.push(module._qv_bench_effect(effect, width, height, frames, rounds));
