@@ -17,6 +17,7 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+	@JOBS=$(JOBS) web/build $(BUILD)
 ifeq ($(PORTABLE),ON)
 	@JOBS=$(JOBS) scripts/portable/build $(BUILD)
 else

@@ -136,6 +136,20 @@ void DrawFilm(QPainter& p) {
     p.drawPolygon(QPolygonF({QPointF(13, 12.5), QPointF(20, 16), QPointF(13, 19.5)}));
 }
 
+// A browser window with a play mark: the show as a web page.
+void DrawWebPage(QPainter& p) {
+    p.setPen(QPen(kNavy, 1.2));
+    p.setBrush(QColor(250, 250, 252));
+    p.drawRoundedRect(QRectF(3, 5, 26, 22), 2, 2);
+    p.setBrush(QColor(120, 170, 230));
+    p.drawRect(QRectF(3, 5, 26, 5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(6.5 + 3.5 * i, 7.5), 1, 1);
+    p.setBrush(QColor(40, 110, 200));
+    p.drawPolygon(QPolygonF({QPointF(13, 13), QPointF(21, 18), QPointF(13, 23)}));
+}
+
 void DrawExit(QPainter& p) {
     p.setPen(QPen(kNavy, 1.5));
     p.setBrush(QColor(160, 110, 70));
@@ -183,6 +197,9 @@ QPixmap ToolBarGlyph(ToolGlyph glyph) {
             break;
         case ToolGlyph::kExportVideo:
             DrawFilm(p);
+            break;
+        case ToolGlyph::kExportWebPage:
+            DrawWebPage(p);
             break;
         case ToolGlyph::kClearAll:
             DrawClear(p);

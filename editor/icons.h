@@ -13,6 +13,7 @@ enum class ToolGlyph {
     kSave,
     kCreateExe,
     kExportVideo,
+    kExportWebPage,
     kClearAll,
     kAbout,
     kHelp,

@@ -169,6 +169,8 @@ void TSlideshowForm::BuildToolBar() {
            ToolGlyph::kCreateExe);
     button(bt_ExportVideo, "bt_ExportVideo", "Export Video...", "Export Video file...",
            ToolGlyph::kExportVideo);
+    button(bt_ExportWebPage, "bt_ExportWebPage", "Web Page...", "Export Web Page...",
+           ToolGlyph::kExportWebPage);
     separator();
     button(bt_NewSlideshow, "bt_NewSlideshow", "Clear All", "Clear All", ToolGlyph::kClearAll);
     separator();

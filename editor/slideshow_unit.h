@@ -91,6 +91,7 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void bt_SaveSlideshowClick();
     void bt_CreateExeClick();
     void bt_ExportVideoClick();
+    void bt_ExportWebPageClick();
 
     // Images page.
     void btnOpenImageClick();
@@ -209,6 +210,7 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
                 *bt_OpenSlideshow = nullptr, *bt_SaveSlideshow = nullptr, *bt_CreateExe = nullptr,
                 *bt_ExportVideo = nullptr, *bt_NewSlideshow = nullptr, *bt_About = nullptr,
                 *bt_Help = nullptr, *bt_Exit = nullptr;
+    QToolButton* bt_ExportWebPage = nullptr;
     QWidget* EditingPanel = nullptr;  // everything above the run view
     QTabWidget* PageControl1 = nullptr;
     HelpTextView* HelpView = nullptr;

@@ -3,25 +3,9 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 namespace qv::gdi::detail {
-
-namespace {
-
-std::atomic<bool> forced_baseline{false};
-
-}  // namespace
-
-bool CpuHasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && !forced_baseline.load(std::memory_order_relaxed);
-}
-
-void ForceBaseline(bool force) {
-    forced_baseline.store(force, std::memory_order_relaxed);
-}
 
 namespace {
 

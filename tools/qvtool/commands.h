@@ -25,6 +25,9 @@ void List(const Args& args);
 void Show(const Args& args);
 void Songs(const Args& args);
 void Export(const Args& args);
+// The web page target of export (web_export_command.cpp).
+bool IsWebExport(const Args& args);
+void ExportWebPage(const Args& args);
 void Create(const Args& args);
 void Probe(const Args& args);
 void Video(const Args& args);

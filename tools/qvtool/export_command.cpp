@@ -14,6 +14,7 @@
 namespace qv::tool {
 
 void Export(const Args& args) {
+    if (IsWebExport(args)) return ExportWebPage(args);
     if (args.size() != 2) UsageError("export");
     TemporaryWorkFolder work;
     CopyFileReplacing(args[0], work.Path() + kExportPackageName);
