@@ -1,5 +1,7 @@
 #include "platform/shell/association.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "platform/shell/desktop_entry.h"
@@ -93,9 +95,11 @@ TEST_F(AssociationTest, InstalledEditorMakesThePackageEntryTheDefaultWithoutASec
     const std::string program = home.Path() + "/lib/quorvane/Quorvane";
     test::WriteFile(program, "editor");
     // A link to the program counts as the program (as /usr/bin/quorvane would).
+    std::filesystem::create_directories(home.Path() + "/bin");
+    std::filesystem::create_symlink(program, home.Path() + "/bin/quorvane");
     test::WriteFile(home.Path() + "/system/applications/org.quorvane.Quorvane.desktop",
                     "[Desktop Entry]\nType=Application\nName=Quorvane\nExec=quorvane %F\n"
-                    "TryExec=" + home.Path() + "/lib/quorvane/../quorvane/Quorvane\n");
+                    "TryExec=" + home.Path() + "/bin/quorvane\n");
     // An earlier association from a build folder left an entry of ours.
     AssociateExtension("qv2", "/home/me/quorvane/build/bin/Quorvane", "PNGDATA", recorder);
     ASSERT_FALSE(ReadFile(data + "/applications/quorvane.desktop").empty());
