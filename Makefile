@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # portable), which needs root; OFF: natively, for this glibc only.
 PORTABLE ?= $(if $(filter 0,$(shell id -u)),ON,OFF)
 
-.PHONY: all deps configure build portable run test test-sanitize fuzz-smoke tidy format clean
+.PHONY: all deps configure build portable run test test-sanitize fuzz-smoke tidy format clean deb test-install
 
 all: build
 
@@ -32,8 +32,20 @@ portable: deps
 run: build
 	@scripts/run-editor $(BUILD)
 
-test: build
+# The package is built before the tests: they check it (lintian and more).
+test: deb
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package quorvane_VERSION_amd64.deb in $(BUILD).
+deb: build
+	@rm -f $(BUILD)/quorvane_*_amd64.deb
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@ls $(BUILD)/quorvane_*_amd64.deb
+
+# The package installed, used and removed in a clean Debian 12 root (root
+# only; the root is laid once under $(BUILD)/install-test).
+test-install: deb
+	@packaging/install-test $(BUILD)
 
 # The toolkit-free code and its tests again, with AddressSanitizer and
 # UndefinedBehaviorSanitizer.

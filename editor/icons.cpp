@@ -217,12 +217,8 @@ QPixmap ToolBarGlyph(ToolGlyph glyph) {
     return pixmap;
 }
 
-QPixmap ProgramIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 128.0, size / 128.0);
+void DrawProgramIcon(QPainter& p) {
+    p.save();
     // Two slides behind each other, the front one with a play mark.
     p.save();
     p.translate(64, 64);
@@ -238,6 +234,41 @@ QPixmap ProgramIcon(int size) {
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawPolygon(QPolygonF({QPointF(89, 84), QPointF(108, 96), QPointF(89, 108)}));
+    p.restore();
+}
+
+void DrawSlideshowFileIcon(QPainter& p) {
+    p.save();
+    // A sheet with a folded corner carrying the slide motif and the play mark.
+    QPainterPath sheet;
+    sheet.moveTo(22, 6);
+    sheet.lineTo(84, 6);
+    sheet.lineTo(108, 30);
+    sheet.lineTo(108, 122);
+    sheet.lineTo(22, 122);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(120, 130, 150), 3));
+    p.setBrush(QColor(250, 250, 252));
+    p.drawPath(sheet);
+    p.setBrush(QColor(215, 220, 232));
+    p.drawPolygon(QPolygonF({QPointF(84, 6), QPointF(84, 30), QPointF(108, 30)}));
+    DrawSlide(p, QRectF(32, 42, 66, 52));
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(kAccent);
+    p.drawEllipse(QPointF(86, 100), 15, 15);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(81, 92), QPointF(94, 100), QPointF(81, 108)}));
+    p.restore();
+}
+
+QPixmap ProgramIcon(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 128.0, size / 128.0);
+    DrawProgramIcon(p);
     return pixmap;
 }
 

@@ -17,6 +17,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
+    // Desktops match the window to the package's menu entry and icon by it.
+    QGuiApplication::setDesktopFileName("org.quorvane.Quorvane");
     // Window titles end with it, so the desktop adds nothing to them.
     QApplication::setApplicationDisplayName(QString::fromStdString(qv::editor::ProgramTitle()));
     qv::video::RegisterVideoFormats();

@@ -74,7 +74,37 @@ void RunIfInstalled(const ProgramRunner& runner, const std::vector<std::string>&
     runner(argv);
 }
 
+// The value of a key in the [Desktop Entry] group, or empty.
+std::string DesktopEntryValue(const std::string& text, const std::string& key) {
+    std::istringstream lines(text);
+    std::string line;
+    bool inMainGroup = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] == '[') {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        if (inMainGroup && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string InstalledDesktopEntry(const std::string& programPath) {
+    const char* value = std::getenv("XDG_DATA_DIRS");
+    const std::string dirs = value && *value ? value : "/usr/local/share:/usr/share";
+    std::istringstream list(dirs);
+    std::string dir;
+    while (std::getline(list, dir, ':')) {
+        if (dir.empty() || dir[0] != '/') continue;
+        const std::string entry = dir + "/applications/" + kPackageDesktopId;
+        const std::string program = DesktopEntryValue(ReadFileIfPresent(entry), "TryExec");
+        std::error_code ec;
+        if (!program.empty() && fs::equivalent(program, programPath, ec)) return entry;
+    }
+    return {};
+}
 
 AssociationPaths UserAssociationPaths() {
     const std::string data = BaseFolder("XDG_DATA_HOME", ".local/share");
@@ -94,17 +124,25 @@ void AssociateExtension(const std::string& extension, const std::string& program
     if (extension.empty() || extension.find_first_of("/*?[]\"<>&") != std::string::npos)
         throw std::invalid_argument("Not a file extension: '" + extension + "'");
     const AssociationPaths paths = UserAssociationPaths();
+    const bool installed = !InstalledDesktopEntry(programPath).empty();
 
     WriteFileAtomically(paths.mimePackage, MimePackageText(kSlideshowMimeType, extension));
-    std::string icon;
-    if (!iconPng.empty()) {
-        WriteFileAtomically(paths.icon, iconPng);
-        icon = paths.icon;
+    if (installed) {
+        // The package's entry and icon serve; ours would be a second menu entry.
+        std::error_code ec;
+        fs::remove(paths.desktopEntry, ec);
+    } else {
+        std::string icon;
+        if (!iconPng.empty()) {
+            WriteFileAtomically(paths.icon, iconPng);
+            icon = paths.icon;
+        }
+        WriteFileAtomically(paths.desktopEntry,
+                            DesktopEntryText(programPath, icon, kSlideshowMimeType));
     }
-    WriteFileAtomically(paths.desktopEntry,
-                        DesktopEntryText(programPath, icon, kSlideshowMimeType));
-    WriteFileAtomically(paths.mimeapps, SetDefaultApplication(ReadFileIfPresent(paths.mimeapps),
-                                                              kSlideshowMimeType, kDesktopId));
+    WriteFileAtomically(paths.mimeapps,
+                        SetDefaultApplication(ReadFileIfPresent(paths.mimeapps), kSlideshowMimeType,
+                                              installed ? kPackageDesktopId : kDesktopId));
 
     // The "association changed" notification: the desktop reads its caches.
     const ProgramRunner run = runner ? runner : ProgramRunner(RunAndWait);

@@ -1,5 +1,7 @@
 #include "platform/shell/association.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "platform/shell/desktop_entry.h"
@@ -15,6 +17,7 @@ struct AssociationTest : ::testing::Test {
     test::TempFolder home;
     test::ScopedEnv data{"XDG_DATA_HOME", home.Path() + "/data"};
     test::ScopedEnv config{"XDG_CONFIG_HOME", home.Path() + "/config"};
+    test::ScopedEnv system{"XDG_DATA_DIRS", home.Path() + "/local:" + home.Path() + "/system"};
     std::vector<std::vector<std::string>> commands;
     ProgramRunner recorder = [this](const std::vector<std::string>& argv) {
         commands.push_back(argv);
@@ -87,6 +90,43 @@ TEST_F(AssociationTest, UnwritableDataFolderIsReportedWithItsPath) {
 
 // A folder with blanks (or other shell characters) must still start the
 // editor with its own path: the Exec key quotes it as desktop entries require.
+TEST_F(AssociationTest, InstalledEditorMakesThePackageEntryTheDefaultWithoutASecondEntry) {
+    const std::string data = home.Path() + "/data";
+    const std::string program = home.Path() + "/lib/quorvane/Quorvane";
+    test::WriteFile(program, "editor");
+    // A link to the program counts as the program (as /usr/bin/quorvane would).
+    std::filesystem::create_directories(home.Path() + "/bin");
+    std::filesystem::create_symlink(program, home.Path() + "/bin/quorvane");
+    test::WriteFile(home.Path() + "/system/applications/org.quorvane.Quorvane.desktop",
+                    "[Desktop Entry]\nType=Application\nName=Quorvane\nExec=quorvane %F\n"
+                    "TryExec=" + home.Path() + "/bin/quorvane\n");
+    // An earlier association from a build folder left an entry of ours.
+    AssociateExtension("qv2", "/home/me/quorvane/build/bin/Quorvane", "PNGDATA", recorder);
+    ASSERT_FALSE(ReadFile(data + "/applications/quorvane.desktop").empty());
+
+    AssociateExtension("qv2", program, "PNGDATA", recorder);
+    EXPECT_FALSE(std::filesystem::exists(data + "/applications/quorvane.desktop"));
+    EXPECT_EQ(ReadFile(home.Path() + "/config/mimeapps.list"),
+              "[Default Applications]\n"
+              "application/x-quorvane-slideshow=org.quorvane.Quorvane.desktop;\n");
+    EXPECT_NE(ReadFile(data + "/mime/packages/application-x-quorvane-slideshow.xml")
+                  .find("<glob pattern=\"*.qv2\"/>"),
+              std::string::npos);
+}
+
+TEST_F(AssociationTest, PackageEntryOfAnotherEditorIsNotReused) {
+    const std::string data = home.Path() + "/data";
+    test::WriteFile(home.Path() + "/lib/quorvane/Quorvane", "installed editor");
+    test::WriteFile(home.Path() + "/build/Quorvane", "editor of a build");
+    test::WriteFile(home.Path() + "/system/applications/org.quorvane.Quorvane.desktop",
+                    "[Desktop Entry]\nExec=quorvane %F\nTryExec=" + home.Path() +
+                        "/lib/quorvane/Quorvane\n");
+    AssociateExtension("qv2", home.Path() + "/build/Quorvane", {}, recorder);
+    EXPECT_NE(ReadFile(data + "/applications/quorvane.desktop").find("Exec="), std::string::npos);
+    EXPECT_EQ(ReadFile(home.Path() + "/config/mimeapps.list"),
+              "[Default Applications]\napplication/x-quorvane-slideshow=quorvane.desktop;\n");
+}
+
 TEST(ExecArgumentTest, QuotesAndEscapesAsDesktopEntriesRequire) {
     struct Case {
         const char* path;
