@@ -36,10 +36,10 @@ TransformPtr BuildTransform(const std::uint8_t* data, std::size_t size) {
     if (!in || cmsGetColorSpace(in.get()) != cmsSigRgbData) return nullptr;
     ProfilePtr srgb(cmsCreate_sRGBProfile());
     if (!srgb) return nullptr;
-    TransformPtr t(cmsCreateTransform(in.get(), TYPE_BGR_8, srgb.get(), TYPE_BGR_8,
-                                      INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE),
-                   TransformDeleter());
-    if (!t || t.get() == nullptr) return nullptr;
+    cmsHTRANSFORM raw = cmsCreateTransform(in.get(), TYPE_BGR_8, srgb.get(), TYPE_BGR_8,
+                                           INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+    if (raw == nullptr) return nullptr;
+    TransformPtr t(raw, TransformDeleter());
     // A profile of sRGB itself (many cameras and phones embed one) changes
     // nothing: keep those pictures, and their files, as they are.
     std::uint8_t grid[6 * 6 * 6 * 3], shown[sizeof grid];
