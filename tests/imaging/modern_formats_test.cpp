@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 
 #include <libheif/heif.h>
 
@@ -13,6 +12,7 @@
 #include "platform/imaging/loader.h"
 #include "platform/imaging/orientation.h"
 #include "platform/imaging/page_loader.h"
+#include "tests/imaging/child_process.h"
 #include "tests/imaging/exif_fixtures.h"
 #include "tests/imaging/fixtures.h"
 
@@ -169,35 +169,39 @@ TEST(ModernFormats, HeicTurnedByExifWithoutTransformBoxes) {
 
 // Writes the picture as HEIC with libheif, asking for rotation and mirroring
 // boxes for `orientation`, and an Exif block that says the same (as phones
-// write them).
-void WriteHeicWithTransforms(const Picture& p, int orientation, const std::string& path) {
-    std::unique_ptr<heif_context, void (*)(heif_context*)> ctx(heif_context_alloc(),
-                                                               heif_context_free);
-    heif_encoder* encoder = nullptr;
-    ASSERT_EQ(heif_context_get_encoder_for_format(ctx.get(), heif_compression_HEVC, &encoder).code,
-              heif_error_Ok);
-    heif_encoder_set_lossy_quality(encoder, 90);
-    heif_image* image = nullptr;
-    heif_image_create(p.Width(), p.Height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                      &image);
-    heif_image_add_plane(image, heif_channel_interleaved, p.Width(), p.Height(), 8);
-    int stride = 0;
-    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < p.Height(); ++y)
-        for (int x = 0; x < p.Width(); ++x)
-            for (int k = 0; k < 3; ++k) plane[y * stride + 3 * x + k] = p.Row(y)[3 * x + 2 - k];
-    heif_encoding_options* options = heif_encoding_options_alloc();
-    options->image_orientation = heif_orientation(orientation);
-    heif_image_handle* handle = nullptr;
-    const heif_error e = heif_context_encode_image(ctx.get(), image, encoder, options, &handle);
-    heif_encoding_options_free(options);
-    heif_encoder_release(encoder);
-    heif_image_release(image);
-    ASSERT_EQ(e.code, heif_error_Ok) << e.message;
-    const std::vector<std::uint8_t> exif = test::ExifSegment(orientation, false);
-    heif_context_add_exif_metadata(ctx.get(), handle, exif.data(), int(exif.size()));
-    heif_image_handle_release(handle);
-    ASSERT_EQ(heif_context_write_to_file(ctx.get(), path.c_str()).code, heif_error_Ok);
+// write them). Runs in a child process: the HEVC encoder keeps allocations
+// for the life of the process, which the leak checker would report.
+bool WriteHeicWithTransforms(const Picture& p, int orientation, const std::string& path) {
+    const test::ChildResult result = test::RunInChild(
+        [&] {
+            heif_context* ctx = heif_context_alloc();
+            heif_encoder* encoder = nullptr;
+            if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code !=
+                heif_error_Ok)
+                return 1;
+            heif_encoder_set_lossy_quality(encoder, 90);
+            heif_image* image = nullptr;
+            heif_image_create(p.Width(), p.Height(), heif_colorspace_RGB,
+                              heif_chroma_interleaved_RGB, &image);
+            heif_image_add_plane(image, heif_channel_interleaved, p.Width(), p.Height(), 8);
+            int stride = 0;
+            std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+            for (int y = 0; y < p.Height(); ++y)
+                for (int x = 0; x < p.Width(); ++x)
+                    for (int k = 0; k < 3; ++k)
+                        plane[y * stride + 3 * x + k] = p.Row(y)[3 * x + 2 - k];
+            heif_encoding_options* options = heif_encoding_options_alloc();
+            options->image_orientation = heif_orientation(orientation);
+            heif_image_handle* handle = nullptr;
+            if (heif_context_encode_image(ctx, image, encoder, options, &handle).code !=
+                heif_error_Ok)
+                return 2;
+            const std::vector<std::uint8_t> exif = test::ExifSegment(orientation, false);
+            heif_context_add_exif_metadata(ctx, handle, exif.data(), int(exif.size()));
+            return heif_context_write_to_file(ctx, path.c_str()).code == heif_error_Ok ? 0 : 3;
+        },
+        0, 120);
+    return result.exited && result.status == 0;
 }
 
 // A phone's HEIC: rotation and mirroring boxes and the same Exif orientation.
@@ -205,7 +209,7 @@ void WriteHeicWithTransforms(const Picture& p, int orientation, const std::strin
 TEST(ModernFormats, HeicTransformBoxesAppliedOnceNotWithExifAgain) {
     for (int orientation : {3, 5, 6}) {
         const std::string heic = test::TempPath("phone" + std::to_string(orientation) + ".heic");
-        WriteHeicWithTransforms(test::Corners(96, 64), orientation, heic);
+        ASSERT_TRUE(WriteHeicWithTransforms(test::Corners(96, 64), orientation, heic));
         const Picture expected = Orient(test::Corners(96, 64), orientation);
         const LoadedPicture p = LoadPicture(heic, 0);
         ASSERT_FALSE(p.placeholder);
