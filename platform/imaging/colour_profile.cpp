@@ -124,8 +124,8 @@ std::vector<std::uint8_t> ProfileFromCodedColours(int primaries, int transfer) {
         double rx, ry, gx, gy, bx, by, wx, wy;
     };
     static constexpr Primaries kPrimaries[] = {
-        {9, 0.708, 0.292, 0.170, 0.797, 0.131, 0.046, 0.3127, 0.3290},    // BT.2020
-        {11, 0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.314, 0.351},     // DCI-P3
+        {9, 0.708, 0.292, 0.170, 0.797, 0.131, 0.046, 0.3127, 0.3290},   // BT.2020
+        {11, 0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.314, 0.351},    // DCI-P3
         {12, 0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},  // Display P3
     };
     const Primaries* p = nullptr;
@@ -137,11 +137,24 @@ std::vector<std::uint8_t> ProfileFromCodedColours(int primaries, int transfer) {
     double params[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
     int type = 4;
     switch (transfer) {
-        case 1: case 2: case 6: case 13: case 14: case 15: break;
-        case 4: type = 1, params[0] = 2.2; break;
-        case 5: type = 1, params[0] = 2.8; break;
-        case 8: type = 1, params[0] = 1.0; break;
-        default: return {};  // PQ, HLG and the rest
+        case 1:
+        case 2:
+        case 6:
+        case 13:
+        case 14:
+        case 15:
+            break;
+        case 4:
+            type = 1, params[0] = 2.2;
+            break;
+        case 5:
+            type = 1, params[0] = 2.8;
+            break;
+        case 8:
+            type = 1, params[0] = 1.0;
+            break;
+        default:
+            return {};  // PQ, HLG and the rest
     }
     std::unique_ptr<cmsToneCurve, void (*)(cmsToneCurve*)> curve(
         cmsBuildParametricToneCurve(nullptr, type, params), cmsFreeToneCurve);
@@ -184,7 +197,8 @@ std::vector<std::uint8_t> JpegProfile(const std::vector<JpegSegment>& segments) 
 void ApplyJpegProfile(LoadedPicture& picture) {
     std::vector<JpegSegment>& segments = picture.params.segments;
     if (std::none_of(segments.begin(), segments.end(), IsProfileSegment)) return;
-    if (ConvertToSrgb(picture.picture, JpegProfile(segments))) std::erase_if(segments, IsProfileSegment);
+    if (ConvertToSrgb(picture.picture, JpegProfile(segments)))
+        std::erase_if(segments, IsProfileSegment);
 }
 
 }  // namespace qv::imaging::detail

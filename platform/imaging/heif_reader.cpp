@@ -55,7 +55,8 @@ void Check(const heif_error& e) {
 bool HasTransformBoxes(const std::uint8_t* d, std::size_t n) {
     for (std::size_t i = 4; i + 5 <= n; ++i) {
         if (d[i] == 'm' && std::memcmp(d + i, "mdat", 4) == 0) return false;
-        if ((d[i] == 'i' && (std::memcmp(d + i, "irot", 4) == 0 || std::memcmp(d + i, "imir", 4) == 0)) &&
+        if ((d[i] == 'i' &&
+             (std::memcmp(d + i, "irot", 4) == 0 || std::memcmp(d + i, "imir", 4) == 0)) &&
             d[i - 4] == 0 && d[i - 3] == 0 && d[i - 2] == 0 && d[i - 1] == 9)
             return true;
     }
@@ -110,8 +111,9 @@ std::vector<std::uint8_t> ProfileOf(const heif_image* image, const heif_image_ha
         const std::size_t size = from_image ? heif_image_get_raw_color_profile_size(image)
                                             : heif_image_handle_get_raw_color_profile_size(handle);
         std::vector<std::uint8_t> bytes(size);
-        const heif_error e = from_image ? heif_image_get_raw_color_profile(image, bytes.data())
-                                        : heif_image_handle_get_raw_color_profile(handle, bytes.data());
+        const heif_error e = from_image
+                                 ? heif_image_get_raw_color_profile(image, bytes.data())
+                                 : heif_image_handle_get_raw_color_profile(handle, bytes.data());
         if (e.code != heif_error_Ok) bytes.clear();
         return bytes;
     }
@@ -144,7 +146,8 @@ Picture DecodeImage(heif_image_handle* handle, heif_image_handle* colours,
     const int height = heif_image_get_height(raw, heif_channel_interleaved);
     CheckSize(width, height, limits);
     int stride = 0;
-    const std::uint8_t* plane = heif_image_get_plane_readonly(raw, heif_channel_interleaved, &stride);
+    const std::uint8_t* plane =
+        heif_image_get_plane_readonly(raw, heif_channel_interleaved, &stride);
     if (plane == nullptr) throw DecodeError("HEIF: no picture data");
     const int range = deep ? heif_image_get_bits_per_pixel_range(raw, heif_channel_interleaved) : 8;
     if (range < 8 || range > 16) throw DecodeError("HEIF: unexpected bit depth");

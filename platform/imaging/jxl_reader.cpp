@@ -88,8 +88,8 @@ void DecodeJxl(const Source& src, Pictures& out) {
                     picture.picture.ResizeForOverwrite(width, height);
                     buffer = picture.picture.Data(), size = picture.picture.SizeBytes();
                 }
-                if (need > size ||
-                    JxlDecoderSetImageOutBuffer(dec.get(), &format, buffer, size) != JXL_DEC_SUCCESS)
+                if (need > size || JxlDecoderSetImageOutBuffer(dec.get(), &format, buffer, size) !=
+                                       JXL_DEC_SUCCESS)
                     throw DecodeError("JPEG XL: unexpected picture layout");
                 break;
             }
@@ -97,7 +97,8 @@ void DecodeJxl(const Source& src, Pictures& out) {
                 if (format.num_channels == 4) {
                     picture.picture.ResizeForOverwrite(width, height);
                     for (int y = 0; y < height; ++y) {
-                        const std::uint8_t* s = rgba.data() + std::size_t(y) * std::size_t(width) * 4;
+                        const std::uint8_t* s =
+                            rgba.data() + std::size_t(y) * std::size_t(width) * 4;
                         std::uint8_t* d = picture.picture.Row(y);
                         for (int x = 0; x < width; ++x, s += 4, d += 3) {
                             const int a = s[3];

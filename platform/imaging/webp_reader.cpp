@@ -49,7 +49,8 @@ void Composite(const std::uint8_t* bgra, int stride, Picture& picture) {
         std::uint8_t* d = picture.Row(y);
         for (int x = 0; x < picture.Width(); ++x, s += 4, d += 3) {
             const int a = s[3];
-            for (int k = 0; k < 3; ++k) d[k] = std::uint8_t((s[k] * a + 255 * (255 - a) + 127) / 255);
+            for (int k = 0; k < 3; ++k)
+                d[k] = std::uint8_t((s[k] * a + 255 * (255 - a) + 127) / 255);
         }
     }
 }

@@ -35,13 +35,27 @@ Picture Patches() {
     return p;
 }
 
+// The patches as a binary PPM (no profile).
+void WritePatchesPpm(const std::string& path) {
+    const Picture p = Patches();
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << p.Width() << " " << p.Height() << "\n255\n";
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+            const std::uint8_t* px = p.Row(y) + 3 * x;
+            const char rgb[3] = {char(px[2]), char(px[1]), char(px[0])};
+            out.write(rgb, 3);
+        }
+}
+
 // What lcms2 makes of the picture's pixels in this profile, in sRGB.
 Picture ToSrgb(const Picture& in, const std::vector<std::uint8_t>& profile) {
     cmsHPROFILE from = cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size()));
     cmsHPROFILE to = cmsCreate_sRGBProfile();
     cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_BGR_8, to, TYPE_BGR_8, INTENT_PERCEPTUAL, 0);
     Picture out = in;
-    for (int y = 0; y < in.Height(); ++y) cmsDoTransform(t, in.Row(y), out.Row(y), cmsUInt32Number(in.Width()));
+    for (int y = 0; y < in.Height(); ++y)
+        cmsDoTransform(t, in.Row(y), out.Row(y), cmsUInt32Number(in.Width()));
     cmsDeleteTransform(t);
     cmsCloseProfile(from);
     cmsCloseProfile(to);
@@ -61,7 +75,8 @@ JpegSegment ProfileSegment(const std::vector<std::uint8_t>& profile) {
 
 bool HasProfileSegment(const EncoderParams& params) {
     for (const JpegSegment& s : params.segments)
-        if (s.marker == 0xE2 && s.data.size() > 12 && std::memcmp(s.data.data(), "ICC_PROFILE", 11) == 0)
+        if (s.marker == 0xE2 && s.data.size() > 12 &&
+            std::memcmp(s.data.data(), "ICC_PROFILE", 11) == 0)
             return true;
     return false;
 }
@@ -92,11 +107,11 @@ TEST_P(JpegProfile, ConvertedToSrgbOnce) {
     EXPECT_GT(test::MaxDifference(shown[0].picture, stored[0].picture), 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, JpegProfile,
-                         ::testing::Values("AdobeRGB1998.icc", "ProPhotoRGB.icc"),
-                         [](const auto& info) {
-                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, JpegProfile, ::testing::Values("AdobeRGB1998.icc", "ProPhotoRGB.icc"),
+    [](const auto& info) {
+        return std::string(info.param).substr(0, std::string(info.param).find('.'));
+    });
 
 // A profile of sRGB changes nothing: the segment stays for the writer.
 TEST(ColourProfiles, SrgbProfileKeepsPixelsAndSegment) {
@@ -141,17 +156,7 @@ TEST(ColourProfiles, EveryFormatConvertsItsProfile) {
         {"jxl", "jxl", "cjxl --quiet -d 0 %s %o", 1},
     };
     const std::string plain = test::TempPath("patches_plain.ppm");
-    {
-        const Picture p = Patches();
-        std::ofstream out(plain, std::ios::binary);
-        out << "P6\n64 16\n255\n";
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 64; ++x) {
-                const std::uint8_t* px = p.Row(y) + 3 * x;
-                const char rgb[3] = {char(px[2]), char(px[1]), char(px[0])};
-                out.write(rgb, 3);
-            }
-    }
+    WritePatchesPpm(plain);
     const std::string icc = kProfiles + "AdobeRGB1998.icc";
     const std::string tagged = test::TempPath("patches_adobe.png");
     test::Convert(plain + " -profile " + icc + " PNG24:" + tagged);
@@ -173,17 +178,7 @@ TEST(ColourProfiles, EveryFormatConvertsItsProfile) {
 TEST(ColourProfiles, DisplayP3AvifIsConverted) {
     const std::string png = test::TempPath("patches_p3.png");
     const std::string plain = test::TempPath("patches_plain2.ppm");
-    {
-        const Picture p = Patches();
-        std::ofstream out(plain, std::ios::binary);
-        out << "P6\n64 16\n255\n";
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 64; ++x) {
-                const std::uint8_t* px = p.Row(y) + 3 * x;
-                const char rgb[3] = {char(px[2]), char(px[1]), char(px[0])};
-                out.write(rgb, 3);
-            }
-    }
+    WritePatchesPpm(plain);
     test::Convert(plain + " PNG24:" + png);
     const std::string avif = test::TempPath("p3.avif");
     ASSERT_EQ(test::Run("ffmpeg -nostdin -loglevel error -y -i " + png +

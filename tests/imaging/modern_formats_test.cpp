@@ -64,9 +64,7 @@ const Encoder kEncoders[] = {
          return "heif-enc -q 90 " + in + " -o " + out;
      }},
     {"avif_8bit", "avif", "avif",
-     [](const std::string& in, const std::string& out) {
-         return AvifCommand(in, out, "yuv444p");
-     }},
+     [](const std::string& in, const std::string& out) { return AvifCommand(in, out, "yuv444p"); }},
     {"avif_10bit", "avif", "avif",
      [](const std::string& in, const std::string& out) {
          return AvifCommand(in, out, "yuv420p10le");
