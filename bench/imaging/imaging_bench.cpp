@@ -57,7 +57,8 @@ struct Files {
         const LoadedPicture photo = LoadPictures(jpeg).at(0);
         WriteJpeg(photo.picture, {}, plain);
         // Display P3 primaries and the sRGB curve, as one APP2 segment.
-        const std::vector<std::uint8_t> profile = qv::imaging::detail::ProfileFromCodedColours(12, 13);
+        const std::vector<std::uint8_t> profile =
+            qv::imaging::detail::ProfileFromCodedColours(12, 13);
         EncoderParams with_profile;
         JpegSegment segment{0xE2, {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, 1, 1}};
         segment.data.insert(segment.data.end(), profile.begin(), profile.end());

@@ -24,7 +24,8 @@ using detail::Source;
 void DecodeJpegInColour(const Source& src, Pictures& out) {
     const std::size_t before = out.Kept().size();
     detail::DecodeJpeg(src, out);
-    for (std::size_t i = before; i < out.Kept().size(); ++i) detail::ApplyJpegProfile(out.Kept()[i]);
+    for (std::size_t i = before; i < out.Kept().size(); ++i)
+        detail::ApplyJpegProfile(out.Kept()[i]);
 }
 
 struct Format {
@@ -96,8 +97,8 @@ bool IsSpace(std::uint8_t c) {
 // AVIF when it names an AV1 brand, HEIF when it names an image brand.
 const Format* ByBrand(const std::uint8_t* d, std::size_t n) {
     if (n < 16 || std::memcmp(d + 4, "ftyp", 4) != 0) return nullptr;
-    const std::size_t box = std::size_t(d[0]) << 24 | std::size_t(d[1]) << 16 |
-                            std::size_t(d[2]) << 8 | d[3];
+    const std::size_t box =
+        std::size_t(d[0]) << 24 | std::size_t(d[1]) << 16 | std::size_t(d[2]) << 8 | d[3];
     const std::size_t end = std::min(n, box);
     const Format* found = nullptr;
     // The major brand at 8, the minor version at 12, compatible brands after.
@@ -130,8 +131,7 @@ const Format* ByStrongSignature(const std::uint8_t* d, std::size_t n, const std:
     if (StartsWith(d, n, "8BPS", 4)) return &kPsd;
     if (const Format* f = ByBrand(d, n)) return f;
     if (StartsWith(d, n, "RIFF", 4) && n >= 12 && std::memcmp(d + 8, "WEBP", 4) == 0) return &kWebp;
-    if (StartsWith(d, n, "\xFF\x0A", 2) ||
-        StartsWith(d, n, "\0\0\0\x0CJXL \r\n\x87\n", 12))
+    if (StartsWith(d, n, "\xFF\x0A", 2) || StartsWith(d, n, "\0\0\0\x0CJXL \r\n\x87\n", 12))
         return &kJxl;
     if (n >= 132 && std::memcmp(d + 128, "DICM", 4) == 0) return &kDicom;
     if (StartsWith(d, n, "\xD7\xCD\xC6\x9A", 4)) return &kWmf;  // placeable metafile
