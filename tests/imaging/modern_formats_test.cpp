@@ -165,11 +165,27 @@ TEST(ModernFormats, HeicTurnedByExifWithoutTransformBoxes) {
     EXPECT_EQ(pages[0].orientation, 6);
 }
 
-// Writes the picture as HEIC with libheif, asking for rotation and mirroring
-// boxes for `orientation`, and an Exif block that says the same (as phones
-// write them). Runs in a child process: the HEVC encoder keeps allocations
-// for the life of the process, which the leak checker would report.
-bool WriteHeicWithTransforms(const Picture& p, int orientation, const std::string& path) {
+// The picture as a libheif image.
+heif_image* HeifImage(const Picture& p) {
+    heif_image* image = nullptr;
+    heif_image_create(p.Width(), p.Height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                      &image);
+    heif_image_add_plane(image, heif_channel_interleaved, p.Width(), p.Height(), 8);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x)
+            for (int k = 0; k < 3; ++k) plane[y * stride + 3 * x + k] = p.Row(y)[3 * x + 2 - k];
+    return image;
+}
+
+// Writes the picture as HEIC with libheif as phones write it: rotation and
+// mirroring boxes for `orientation` and an Exif block that says the same;
+// with a thumbnail (scaled into thumb_side) made from `thumbnail` when given.
+// Runs in a child process: the HEVC encoder keeps allocations for the life
+// of the process, which the leak checker would report.
+bool WriteHeic(const Picture& p, int orientation, const std::string& path,
+               const Picture* thumbnail = nullptr, int thumb_side = 0) {
     const test::ChildResult result = test::RunInChild(
         [&] {
             heif_context* ctx = heif_context_alloc();
@@ -178,25 +194,21 @@ bool WriteHeicWithTransforms(const Picture& p, int orientation, const std::strin
                 heif_error_Ok)
                 return 1;
             heif_encoder_set_lossy_quality(encoder, 90);
-            heif_image* image = nullptr;
-            heif_image_create(p.Width(), p.Height(), heif_colorspace_RGB,
-                              heif_chroma_interleaved_RGB, &image);
-            heif_image_add_plane(image, heif_channel_interleaved, p.Width(), p.Height(), 8);
-            int stride = 0;
-            std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-            for (int y = 0; y < p.Height(); ++y)
-                for (int x = 0; x < p.Width(); ++x)
-                    for (int k = 0; k < 3; ++k)
-                        plane[y * stride + 3 * x + k] = p.Row(y)[3 * x + 2 - k];
             heif_encoding_options* options = heif_encoding_options_alloc();
             options->image_orientation = heif_orientation(orientation);
             heif_image_handle* handle = nullptr;
-            if (heif_context_encode_image(ctx, image, encoder, options, &handle).code !=
+            if (heif_context_encode_image(ctx, HeifImage(p), encoder, options, &handle).code !=
                 heif_error_Ok)
                 return 2;
             const std::vector<std::uint8_t> exif = test::ExifSegment(orientation, false);
             heif_context_add_exif_metadata(ctx, handle, exif.data(), int(exif.size()));
-            return heif_context_write_to_file(ctx, path.c_str()).code == heif_error_Ok ? 0 : 3;
+            heif_image_handle* thumb = nullptr;
+            if (thumbnail != nullptr &&
+                heif_context_encode_thumbnail(ctx, HeifImage(*thumbnail), handle, encoder, options,
+                                              thumb_side, &thumb)
+                        .code != heif_error_Ok)
+                return 3;
+            return heif_context_write_to_file(ctx, path.c_str()).code == heif_error_Ok ? 0 : 4;
         },
         0, 120);
     return result.exited && result.status == 0;
@@ -207,7 +219,7 @@ bool WriteHeicWithTransforms(const Picture& p, int orientation, const std::strin
 TEST(ModernFormats, HeicTransformBoxesAppliedOnceNotWithExifAgain) {
     for (int orientation : {3, 5, 6}) {
         const std::string heic = test::TempPath("phone" + std::to_string(orientation) + ".heic");
-        ASSERT_TRUE(WriteHeicWithTransforms(test::Corners(96, 64), orientation, heic));
+        ASSERT_TRUE(WriteHeic(test::Corners(96, 64), orientation, heic));
         const Picture expected = Orient(test::Corners(96, 64), orientation);
         const LoadedPicture p = LoadPicture(heic, 0);
         ASSERT_FALSE(p.placeholder);
@@ -216,6 +228,25 @@ TEST(ModernFormats, HeicTransformBoxesAppliedOnceNotWithExifAgain) {
         EXPECT_EQ(test::CornerLetters(p.picture), test::CornerLetters(expected)) << orientation;
         EXPECT_EQ(ProbePictures(heic).at(0).width, expected.Width()) << orientation;
     }
+}
+
+// A reduced picture comes from the embedded thumbnail when that covers the
+// size asked for (here the thumbnail is blue and the picture red, to tell
+// them apart), and from the picture itself when it does not.
+TEST(ModernFormats, HeicThumbnailServesReducedPictures) {
+    Picture red(128, 96), blue(128, 96);
+    red.Fill(0, 0, 255);
+    blue.Fill(255, 0, 0);
+    const std::string heic = test::TempPath("thumbnail.heic");
+    ASSERT_TRUE(WriteHeic(red, 1, heic, &blue, 64));
+    auto blue_at_centre = [](const Picture& p) {
+        return p.Row(p.Height() / 2)[3 * (p.Width() / 2)] > 200;
+    };
+    const LoadedPicture small = LoadReducedPicture(heic, 0, 48);
+    EXPECT_EQ(small.picture.Width(), 48);
+    EXPECT_TRUE(blue_at_centre(small.picture));
+    EXPECT_FALSE(blue_at_centre(LoadReducedPicture(heic, 0, 100).picture));
+    EXPECT_FALSE(blue_at_centre(LoadPicture(heic, 0).picture));
 }
 
 // A HEIF collection gives one page per top-level image, the primary first.
