@@ -49,16 +49,29 @@ void Check(const heif_error& e) {
 }
 
 // Whether the file's properties hold a rotation or mirroring box: a box of
-// 9 bytes (size, type, one byte) named irot or imir. The properties sit in
-// the meta box near the start of the file; the search stops at the first
-// picture data box.
+// 9 bytes (size, type, one byte) named irot or imir inside the top-level
+// meta box.
 bool HasTransformBoxes(const std::uint8_t* d, std::size_t n) {
-    for (std::size_t i = 4; i + 5 <= n; ++i) {
-        if (d[i] == 'm' && std::memcmp(d + i, "mdat", 4) == 0) return false;
-        if ((d[i] == 'i' &&
-             (std::memcmp(d + i, "irot", 4) == 0 || std::memcmp(d + i, "imir", 4) == 0)) &&
-            d[i - 4] == 0 && d[i - 3] == 0 && d[i - 2] == 0 && d[i - 1] == 9)
-            return true;
+    auto be32 = [&](std::size_t at) {
+        return std::uint64_t(d[at]) << 24 | std::uint64_t(d[at + 1]) << 16 |
+               std::uint64_t(d[at + 2]) << 8 | d[at + 3];
+    };
+    std::size_t at = 0;
+    while (at + 8 <= n) {
+        std::uint64_t size = be32(at);
+        std::size_t header = 8;
+        if (size == 1 && at + 16 <= n) size = be32(at + 8) << 32 | be32(at + 12), header = 16;
+        if (size == 0 || size < header || size > n - at) size = n - at;  // to the end
+        if (std::memcmp(d + at + 4, "meta", 4) == 0) {
+            const std::size_t end = at + std::size_t(size);
+            for (std::size_t i = at + header + 4; i + 5 <= end; ++i)
+                if (d[i] == 'i' &&
+                    (std::memcmp(d + i, "irot", 4) == 0 || std::memcmp(d + i, "imir", 4) == 0) &&
+                    be32(i - 4) == 9)
+                    return true;
+            return false;
+        }
+        at += std::size_t(size);
     }
     return false;
 }
