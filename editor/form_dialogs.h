@@ -39,7 +39,9 @@ inline const FileDialogSetup kOpenPictureDialog1{
     "Layers and objects (*.all)|*.all|"
     "\u0412\u0438\u0434\u0435\u043e \u0434\u043b\u044f Windows (*.avi)|*.avi|"
     "Mpeg (*.mpeg;*.mpg)|*.mpeg;*.mpg|"
-    "Windows Media Video (*.wmv)|*.wmv",
+    "Windows Media Video (*.wmv)|*.wmv|"
+    "Phone and Web Pictures (*.heic;*.heif;*.hif;*.avif;*.webp;*.jxl)|"
+    "*.heic;*.heif;*.hif;*.avif;*.webp;*.jxl",
     "", "", true, false};
 
 // Songs for the play list.

@@ -4,7 +4,10 @@
 // - decoding a 12-megapixel JPEG and encoding it the way the package writer
 //   does, next to libjpeg-turbo's own djpeg and
 //   `cjpeg -quality 80 -sample 2x2` on the same file in the same run. The
-//   ratios ours / theirs are printed at the end.
+//   ratios ours / theirs are printed at the end;
+// - the cost of colour management: the same 12-megapixel picture written
+//   twice by our writer, once plain and once with an embedded Display P3
+//   profile (as phones write), decoded; the ratio with / without is printed.
 //
 // The JPEG figures are processor time (user + system), ours measured in this
 // process and theirs from the finished child processes, so that other load
@@ -24,6 +27,7 @@
 #include <string>
 
 #include "bench/imaging/process_cpu.h"
+#include "platform/imaging/colour_profile.h"
 #include "platform/imaging/jpeg_writer.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/operations.h"
@@ -33,7 +37,7 @@ namespace {
 using namespace qv::imaging;
 
 struct Files {
-    std::string dir, jpeg, ppm, ours, theirs;
+    std::string dir, jpeg, ppm, ours, theirs, plain, p3;
     Files() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qv_bench_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -48,6 +52,18 @@ struct Files {
             std::fprintf(stderr, "could not make the test picture with convert\n");
             std::exit(1);
         }
+        plain = dir + "/plain.jpg";
+        p3 = dir + "/p3.jpg";
+        const LoadedPicture photo = LoadPictures(jpeg).at(0);
+        WriteJpeg(photo.picture, {}, plain);
+        // Display P3 primaries and the sRGB curve, as one APP2 segment.
+        const std::vector<std::uint8_t> profile =
+            qv::imaging::detail::ProfileFromCodedColours(12, 13);
+        EncoderParams with_profile;
+        JpegSegment segment{0xE2, {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, 1, 1}};
+        segment.data.insert(segment.data.end(), profile.begin(), profile.end());
+        with_profile.segments.push_back(segment);
+        WriteJpeg(photo.picture, with_profile, p3);
     }
     ~Files() {
         std::error_code ec;
@@ -89,6 +105,21 @@ void BM_DecodeOurs(benchmark::State& state) {
         benchmark::DoNotOptimize(pictures);
     }
 }
+void DecodeOnly(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        const double before = OwnCpu();
+        auto pictures = LoadPictures(path);
+        state.SetIterationTime(OwnCpu() - before);
+        if (pictures.size() != 1 || pictures[0].placeholder) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(pictures);
+    }
+}
+void BM_DecodePlain(benchmark::State& state) {
+    DecodeOnly(state, TestFiles().plain);
+}
+void BM_DecodeDisplayP3(benchmark::State& state) {
+    DecodeOnly(state, TestFiles().p3);
+}
 void BM_DecodeDjpeg(benchmark::State& state) {
     Run(state, "djpeg -outfile /dev/null " + TestFiles().jpeg);
 }
@@ -108,6 +139,8 @@ void BM_EncodeCjpeg(benchmark::State& state) {
 BENCHMARK(BM_FitLanczos3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FitNearest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_DecodePlain)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_DecodeDisplayP3)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_DecodeDjpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_EncodeOurs)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_EncodeCjpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
@@ -141,6 +174,7 @@ int main(int argc, char** argv) {
     };
     ratio("BM_DecodeOurs", "BM_DecodeDjpeg");
     ratio("BM_EncodeOurs", "BM_EncodeCjpeg");
+    ratio("BM_DecodeDisplayP3", "BM_DecodePlain");  // the cost of the colour conversion
     benchmark::Shutdown();
     return 0;
 }

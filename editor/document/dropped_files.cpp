@@ -8,9 +8,10 @@
 namespace qv::document {
 namespace {
 
-constexpr std::array<const char*, 22> kPictureExtensions = {
-    ".bmp", ".jpg", ".jpeg", ".jpe", ".jif", ".jp2", ".j2k", ".jpc", ".j2c", ".tif", ".tiff",
-    ".gif", ".pcx", ".dib",  ".rle", ".ico", ".png", ".tga", ".pix", ".wmf", ".emf", ".psd"};
+constexpr std::array<const char*, 28> kPictureExtensions = {
+    ".bmp",  ".jpg", ".jpeg", ".jpe",  ".jif", ".jp2",  ".j2k",  ".jpc", ".j2c", ".tif",
+    ".tiff", ".gif", ".pcx",  ".dib",  ".rle", ".ico",  ".png",  ".tga", ".pix", ".wmf",
+    ".emf",  ".psd", ".heic", ".heif", ".hif", ".avif", ".webp", ".jxl"};
 constexpr std::array<const char*, 2> kSoundExtensions = {".mp3", ".wav"};
 constexpr const char* kProjectExtension = ".qv2";
 

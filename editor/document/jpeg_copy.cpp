@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <jpeglib.h>
+
+#include "platform/imaging/colour_profile.h"
 
 namespace qv::document {
 namespace {
@@ -66,7 +69,19 @@ bool WriterWouldKeepJpeg(const std::string& path) {
     }
     jpeg_create_decompress(&d);
     jpeg_stdio_src(&d, file.get());
+    jpeg_save_markers(&d, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&d, TRUE);
+    // A colour profile that the loader applies makes the picture another
+    // one: it is written again in sRGB, without the profile.
+    std::vector<imaging::JpegSegment> app2;
+    for (jpeg_saved_marker_ptr m = d.marker_list; m != nullptr; m = m->next)
+        app2.push_back({static_cast<std::uint8_t>(m->marker),
+                        std::vector<std::uint8_t>(m->data, m->data + m->data_length)});
+    const std::vector<std::uint8_t> profile = imaging::detail::JpegProfile(app2);
+    if (!profile.empty() && imaging::detail::ProfileConverts(profile.data(), profile.size())) {
+        jpeg_destroy_decompress(&d);
+        return false;
+    }
     const bool keep = d.num_components == 3 && d.jpeg_color_space == JCS_YCbCr &&
                       d.data_precision == 8 && !d.arith_code && d.saw_JFIF_marker &&
                       !d.saw_Adobe_marker && d.density_unit == 1 &&

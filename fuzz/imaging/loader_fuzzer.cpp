@@ -20,6 +20,7 @@ const char* const kNames[] = {
     "f.jpg",  "f.png", "f.jp2", "f.j2k", "f.tif", "f.gif", "f.cr2", "f.nef", "f.bmp",
     "f.dib",  "f.rle", "f.ico", "f.cur", "f.pcx", "f.dcx", "f.tga", "f.ppm", "f.pxm",
     "f.wbmp", "f.psd", "f.raw", "f.orf", "f.txt", "f",     "f.dcm", "f.wmf", "f.emf",
+    "f.heic", "f.avif", "f.webp", "f.jxl",
 };
 constexpr std::size_t kCount = sizeof kNames / sizeof kNames[0];
 

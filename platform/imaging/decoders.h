@@ -117,6 +117,9 @@ void DecodeWbmp(const Source& src, Pictures& out);
 void DecodePsd(const Source& src, Pictures& out);
 void DecodeDicom(const Source& src, Pictures& out);  // one page per frame
 void DecodeWmf(const Source& src, Pictures& out);
+void DecodeHeif(const Source& src, Pictures& out);  // HEIC, HEIF and AVIF
+void DecodeWebp(const Source& src, Pictures& out);  // one page per animation frame
+void DecodeJxl(const Source& src, Pictures& out);
 
 // Decodes one device-independent bitmap: data starts at its information
 // header. pixel_offset is where its pixels start, 0 for right after the

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/imaging/colour_profile.h"
 #include "platform/imaging/decoders.h"
 #include "platform/imaging/format_registry.h"
 
@@ -18,12 +19,21 @@ using detail::Decoder;
 using detail::Pictures;
 using detail::Source;
 
+// JPEG in its true colours: the reader lives in the core library, which
+// links no colour management; its embedded profile is applied here.
+void DecodeJpegInColour(const Source& src, Pictures& out) {
+    const std::size_t before = out.Kept().size();
+    detail::DecodeJpeg(src, out);
+    for (std::size_t i = before; i < out.Kept().size(); ++i)
+        detail::ApplyJpegProfile(out.Kept()[i]);
+}
+
 struct Format {
     const char* name;
     Decoder decode;
 };
 
-const Format kJpeg{"jpeg", detail::DecodeJpeg};
+const Format kJpeg{"jpeg", DecodeJpegInColour};
 const Format kPng{"png", detail::DecodePng};
 const Format kJpeg2000{"jpeg2000", detail::DecodeJpeg2000};
 const Format kTiff{"tiff", detail::DecodeTiff};
@@ -40,6 +50,10 @@ const Format kWbmp{"wbmp", detail::DecodeWbmp};
 const Format kPsd{"psd", detail::DecodePsd};
 const Format kDicom{"dicom", detail::DecodeDicom};
 const Format kWmf{"wmf", detail::DecodeWmf};
+const Format kHeif{"heif", detail::DecodeHeif};
+const Format kAvif{"avif", detail::DecodeHeif};
+const Format kWebp{"webp", detail::DecodeWebp};
+const Format kJxl{"jxl", detail::DecodeJxl};
 
 struct Extension {
     const char* ext;
@@ -60,7 +74,9 @@ const Extension kExtensions[] = {
     {"icb", &kTga},      {"vst", &kTga},      {"pix", &kTga},      {"pxm", &kPnm},
     {"ppm", &kPnm},      {"pgm", &kPnm},      {"pbm", &kPnm},      {"pnm", &kPnm},
     {"wbmp", &kWbmp},    {"psd", &kPsd},      {"dcm", &kDicom},    {"dic", &kDicom},
-    {"dicom", &kDicom},  {"v2", &kDicom},     {"wmf", &kWmf},
+    {"dicom", &kDicom},  {"v2", &kDicom},     {"wmf", &kWmf},      {"heic", &kHeif},
+    {"heif", &kHeif},    {"hif", &kHeif},     {"avif", &kAvif},    {"webp", &kWebp},
+    {"jxl", &kJxl},
 };
 
 const Format* ByExtension(const std::string& ext) {
@@ -75,6 +91,24 @@ bool StartsWith(const std::uint8_t* data, std::size_t size, const char* magic, s
 
 bool IsSpace(std::uint8_t c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// An ISO base media file (HEIF, AVIF) by the brands of its leading ftyp box:
+// AVIF when it names an AV1 brand, HEIF when it names an image brand.
+const Format* ByBrand(const std::uint8_t* d, std::size_t n) {
+    if (n < 16 || std::memcmp(d + 4, "ftyp", 4) != 0) return nullptr;
+    const std::size_t box =
+        std::size_t(d[0]) << 24 | std::size_t(d[1]) << 16 | std::size_t(d[2]) << 8 | d[3];
+    const std::size_t end = std::min(n, box);
+    const Format* found = nullptr;
+    // The major brand at 8, the minor version at 12, compatible brands after.
+    for (std::size_t at = 8; at + 4 <= end; at += at == 8 ? 8 : 4) {
+        const char* b = reinterpret_cast<const char*>(d + at);
+        if (std::memcmp(b, "avif", 4) == 0 || std::memcmp(b, "avis", 4) == 0) return &kAvif;
+        for (const char* brand : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"})
+            if (std::memcmp(b, brand, 4) == 0) found = &kHeif;
+    }
+    return found;
 }
 
 // Signatures that no other kind of file starts with.
@@ -95,6 +129,10 @@ const Format* ByStrongSignature(const std::uint8_t* d, std::size_t n, const std:
         StartsWith(d, n, "II+\0", 4) || StartsWith(d, n, "MM\0+", 4))
         return ByExtension(ext) == &kRaw ? &kRaw : &kTiff;
     if (StartsWith(d, n, "8BPS", 4)) return &kPsd;
+    if (const Format* f = ByBrand(d, n)) return f;
+    if (StartsWith(d, n, "RIFF", 4) && n >= 12 && std::memcmp(d + 8, "WEBP", 4) == 0) return &kWebp;
+    if (StartsWith(d, n, "\xFF\x0A", 2) || StartsWith(d, n, "\0\0\0\x0CJXL \r\n\x87\n", 12))
+        return &kJxl;
     if (n >= 132 && std::memcmp(d + 128, "DICM", 4) == 0) return &kDicom;
     if (StartsWith(d, n, "\xD7\xCD\xC6\x9A", 4)) return &kWmf;  // placeable metafile
     if (StartsWith(d, n, "\xB1\x68\xDE\x3A", 4)) return &kDcx;

@@ -44,7 +44,8 @@ struct LoadedPicture {
     Picture picture;
     EncoderParams params;
     // "jpeg", "png", "jpeg2000", "tiff", "gif", "raw", "bmp", "ico", "cur",
-    // "pcx", "dcx", "tga", "pnm", "wbmp", "psd", "dicom", "wmf"; the format of the file also
+    // "pcx", "dcx", "tga", "pnm", "wbmp", "psd", "dicom", "wmf", "heif" (HEIC and HEIF),
+    // "avif", "webp", "jxl"; the format of the file also
     // for a placeholder.
     std::string format;
     bool placeholder = false;  // the picture is the placeholder picture

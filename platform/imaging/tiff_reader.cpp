@@ -2,7 +2,8 @@
 // only measured from its directory. Each decoded page goes through libtiff's
 // RGBA interface, which knows every photometric interpretation and
 // compression the library was built with, a band of rows at a time, each row
-// put where the page's orientation says; alpha is composited on white.
+// put where the page's orientation says; alpha is composited on white; the
+// page's ICC profile is converted to sRGB.
 
 #include <algorithm>
 #include <cstdarg>
@@ -13,6 +14,7 @@
 
 #include <tiffio.h>
 
+#include "platform/imaging/colour_profile.h"
 #include "platform/imaging/decoders.h"
 #include "platform/imaging/orientation.h"
 
@@ -229,6 +231,10 @@ void DecodeTiff(const Source& src, Pictures& out) {
             LoadedPicture picture;
             ReadDensity(tif.get(), picture.params);
             DecodePage(tif.get(), memory, width, height, turn, picture.picture);
+            std::uint32_t profile_size = 0;
+            const std::uint8_t* profile = nullptr;
+            if (TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &profile_size, &profile) && profile)
+                ConvertToSrgb(picture.picture, profile, profile_size);
             out.push_back(std::move(picture), turn);
         }
         if (out.Done()) return;

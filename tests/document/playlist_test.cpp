@@ -54,4 +54,7 @@ TEST(DroppedFiles, ExtensionsDecideIgnoringCase) {
     EXPECT_EQ(ClassifyDroppedFile("/x.jpg/noext"), DroppedKind::Other);
     EXPECT_EQ(ClassifyDroppedFile("/x/scan.tiff"), DroppedKind::Picture);
     EXPECT_EQ(ClassifyDroppedFile("/x/song.wav"), DroppedKind::Sound);
+    for (const char* phone :
+         {"/x/IMG_0001.HEIC", "/x/a.heif", "/x/a.hif", "/x/a.avif", "/x/a.webp", "/x/a.jxl"})
+        EXPECT_EQ(ClassifyDroppedFile(phone), DroppedKind::Picture) << phone;
 }

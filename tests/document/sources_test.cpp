@@ -130,3 +130,39 @@ TEST(TimelinePictureWriter, CopiesUntouchedJpegFilesTheWriterWouldKeepAndEncodes
     EXPECT_NE(Bytes(dir / "out4.jpg"), Bytes(q95));
     EXPECT_TRUE(imaging::LoadPicture(dir / "out4.jpg", 0).picture.Width() == 16);
 }
+
+// A JPEG in the writer's own encoding but with an Adobe RGB profile: its
+// profile is applied when it is read, so the package gets its sRGB colours
+// and no profile segment (a copy would keep the profile and the colours
+// as stored); its other segments stay.
+TEST(TimelinePictureWriter, JpegWithAppliedProfileIsWrittenInSrgbWithoutIt) {
+    TempDir dir;
+    const std::string icc_path = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
+    const std::string icc = Bytes(icc_path);
+    ASSERT_FALSE(icc.empty());
+    imaging::EncoderParams params;
+    imaging::JpegSegment profile{0xE2, {}};
+    const std::string head = std::string("ICC_PROFILE") + '\0' + '\1' + '\1';
+    profile.data.assign(head.begin(), head.end());
+    profile.data.insert(profile.data.end(), icc.begin(), icc.end());
+    params.segments.push_back({0xFE, {'k', 'e', 'p', 't'}});
+    params.segments.push_back(profile);
+    imaging::Picture green(32, 16);
+    green.Fill(60, 200, 40);
+    imaging::WriteJpeg(green, params, dir / "adobe.jpg");
+
+    Timeline line;
+    std::vector<std::string> names;
+    AppendPictureFile(line, dir / "adobe.jpg", names);
+    TimelinePictureWriter(line)(1, dir / "out.jpg");
+    const std::string out = Bytes(dir / "out.jpg");
+    EXPECT_EQ(out.find("ICC_PROFILE"), std::string::npos);
+    EXPECT_NE(out.find("kept"), std::string::npos);
+    // Adobe RGB's green is beyond sRGB's: the stored green comes out purer.
+    const imaging::Picture shown = imaging::LoadPicture(dir / "out.jpg", 0).picture;
+    const imaging::Picture read = imaging::LoadPicture(dir / "adobe.jpg", 0).picture;
+    const std::uint8_t* s = shown.Row(8) + 3 * 16;
+    const std::uint8_t* r = read.Row(8) + 3 * 16;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(s[k], r[k], 3) << k;
+    EXPECT_LT(r[2], 30);  // red of the sRGB green, well below the stored 40
+}

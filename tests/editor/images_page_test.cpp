@@ -72,7 +72,11 @@ TEST_F(ImagesPage, AddingCaptionsEveryEntryAndSelectsTheLast) {
     const std::string& filter = f.dialogs.asked.back().filter;
     EXPECT_TRUE(f.dialogs.asked.back().multiple);
     EXPECT_EQ(filter.rfind("Common Graphic Files (*.tif;", 0), 0u);
-    EXPECT_EQ(std::count(filter.begin(), filter.end(), '|'), 2 * 27 - 1);
+    EXPECT_EQ(std::count(filter.begin(), filter.end(), '|'), 2 * 28 - 1);
+    const std::string phone =
+        "|Phone and Web Pictures (*.heic;*.heif;*.hif;*.avif;*.webp;*.jxl)|"
+        "*.heic;*.heif;*.hif;*.avif;*.webp;*.jxl";
+    EXPECT_EQ(filter.substr(filter.size() - phone.size()), phone);  // the last entry
 
     // Adding more renumbers from 1 and keeps the former names.
     Add({Picture("d.jpg", 10, 10)});

@@ -117,6 +117,18 @@ with tempfile.TemporaryDirectory() as d:
     err = run("create", os.path.join(d, "full.qv2"), red, ok=False, preexec=tiny_disk)
     check("1_Image.jpg" in err and "File too large" in err, "a picture on a full disk: " + err)
 
+    # probe knows the phone and web formats by their content.
+    wide = os.path.join(d, "wide.png")
+    subprocess.run(["convert", "-size", "24x16", "xc:red", "PNG24:" + wide], check=True)
+    phone = {"p.heic": ["heif-enc", "-q", "80", wide, "-o"], "p.webp": ["cwebp", "-quiet", wide, "-o"],
+             "p.jxl": ["cjxl", "--quiet", wide]}
+    for name, command in phone.items():
+        path = os.path.join(d, name)
+        subprocess.run(command + [path], check=True, capture_output=True)
+        fmt = {"heic": "heif", "webp": "webp", "jxl": "jxl"}[name[2:]]
+        got = run("probe", path)
+        check(got == f"{path}\t0\t24x16\t{fmt}\n", "probe " + name + ": " + got)
+
     # The folder a killed qvtool left goes at the next start; nothing of a
     # finished run stays.
     os.makedirs(os.path.join(env_root, "qvtool-999999", "Images"))
