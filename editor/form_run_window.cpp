@@ -41,6 +41,11 @@ bool FormRunWindow::ReplayOn() const {
     return form_.CheckBox4->isChecked();
 }
 
+SlideSettings FormRunWindow::SlideSettingsAt(int index) const {
+    const document::Timeline& timeline = form_.TimeLine();
+    return index < timeline.Count() ? timeline.At(index).slide.settings : SlideSettings{};
+}
+
 void FormRunWindow::EnterRunState() {
     saved_ = form_.geometry();
     running_ = true;

@@ -22,6 +22,7 @@ class FormRunWindow final : public playback::RunWindow {
     int DurationMs() const override;
     bool RandomEffectOn() const override;
     bool ReplayOn() const override;
+    SlideSettings SlideSettingsAt(int index) const override;
     void EnterRunState() override;
     void LeaveRunState() override;
     void SetPreviewTimersEnabled(bool enabled) override;

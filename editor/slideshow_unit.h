@@ -278,6 +278,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void EmptyDocument();
     void ApplyPreferences(const PlaybackPreferences& prefs);
     PlaybackPreferences CurrentPreferences() const;
+    // The pictures' own settings as a package holds them.
+    SlideSettingsList SlideList() const { return timeline_.SlideList(showSlides_); }
     playback::ShowContent ExportedShow() const;
     void WritePackageTo(const std::string& path);
     void ShowPlayListChange();
@@ -295,6 +297,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     std::unique_ptr<FormSongControls> songControls_;
     std::unique_ptr<playback::SongControl> songs_;
     document::Timeline timeline_;
+    // The show-wide part of the pictures' settings (automatic motion).
+    SlideSettingsList showSlides_;
     DocumentState document_;
     std::vector<std::string> refusedSongs_;
     // The working picture: the selected entry's, decoded when first asked

@@ -5,6 +5,7 @@
 #include "common/text_members.h"
 #include "platform/host/fake_host.h"
 #include "playback/picture_view.h"
+#include "playback/slide_rules.h"
 #include "transitions/engine.h"
 #include "transitions/random.h"
 #include "transitions/registry.h"
@@ -51,19 +52,19 @@ std::vector<PlannedSlide> PlanShow(const ShowContent& content, uint32_t seed) {
     RandomGenerator random(seed);
     const int n = static_cast<int>(content.effectLines.size());
     const PlaybackPreferences& prefs = content.preferences;
-    const int64_t viewMs = int64_t(prefs.viewTime > 0 ? prefs.viewTime : 1) * 1000;
-    const int64_t duration = prefs.duration > 0 ? prefs.duration : 1;
     int position = 0;
     int64_t start = 0;
     for (int i = 0; i < content.pictureCount; ++i) {
         // The run advances the position before every slide, the first too.
         if (prefs.randomEffect) position = random.Below(n);
         position = position == n - 1 ? 0 : position + 1;
+        const SlideSettings settings = content.slides.At(static_cast<size_t>(i));
         PlannedSlide slide;
-        slide.effect = EffectOfLine(content.effectLines, position);
+        slide.effect = SlideEffect(EffectOfLine(content.effectLines, position), settings);
         slide.startMs = start;
-        slide.transitionMs = slide.effect == fx::ttNone ? 0 : duration;
-        slide.viewMs = viewMs;
+        const int32_t duration = SlideDurationMs(prefs.duration, settings);
+        slide.transitionMs = slide.effect == fx::ttNone ? 0 : (duration > 0 ? duration : 1);
+        slide.viewMs = SlideViewMs(prefs.viewTime, settings);
         start += slide.transitionMs + slide.viewMs;
         plan.push_back(slide);
     }

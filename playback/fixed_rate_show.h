@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/preferences.h"
+#include "common/slide_settings.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/imaging/picture.h"
 
@@ -32,6 +33,7 @@ struct ShowContent {
     std::vector<std::string> effectLines;
     PlaybackPreferences preferences;
     std::vector<std::string> songs;
+    SlideSettingsList slides{};
 };
 
 struct PlannedSlide {
@@ -43,7 +45,8 @@ struct PlannedSlide {
 
 // The slides with the effects the run would choose for them: sequential
 // positions as the run takes them, or with Random Effect on, positions drawn
-// from a generator seeded once with `seed`.
+// from a generator seeded once with `seed`. A picture's own effect, view
+// time and duration take the place of the show's.
 std::vector<PlannedSlide> PlanShow(const ShowContent& content, uint32_t seed);
 int64_t ShowLengthMs(const std::vector<PlannedSlide>& plan);
 // The first frame at or after `ms`: ceil(ms * fps / 1000).

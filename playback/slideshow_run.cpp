@@ -1,6 +1,7 @@
 #include "playback/slideshow_run.h"
 
 #include "common/text_members.h"
+#include "playback/slide_rules.h"
 #include "transitions/registry.h"
 
 namespace qv::playback {
@@ -39,8 +40,6 @@ void SlideshowRun::StartRun() {
     window_.EnterRunState();
     slideNumber_ = 0;
     effectPosition_ = 0;
-    const int viewTime = window_.ViewTimeSeconds();
-    timer6_->SetInterval(static_cast<uint32_t>(viewTime > 0 ? viewTime : 1) * 1000u);
     window_.SetPreviewTimersEnabled(false);
     timer7_->SetEnabled(true);
     if (options_.musicFirst && songs_) songs_->StartMusic();
@@ -79,8 +78,11 @@ void SlideshowRun::ShowNextSlide(bool advance) {
     view_.CapturePrevious();
     view_.SetPicture(window_.PictureAt(slideNumber_ - 1));
     view_.Refresh();
-    currentEffect_ = EffectAtPosition();
-    view_.RunEffect(currentEffect_, window_.DurationMs());
+    const SlideSettings settings = window_.SlideSettingsAt(slideNumber_ - 1);
+    timer6_->SetInterval(
+        static_cast<uint32_t>(SlideViewMs(window_.ViewTimeSeconds(), settings)));
+    currentEffect_ = SlideEffect(EffectAtPosition(), settings);
+    view_.RunEffect(currentEffect_, SlideDurationMs(window_.DurationMs(), settings));
 }
 
 void SlideshowRun::Timer7Timer() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/slide_settings.h"
 #include "platform/host/host.h"
 #include "platform/imaging/picture.h"
 #include "playback/picture_view.h"
@@ -34,6 +35,8 @@ class RunWindow {
     virtual int DurationMs() const = 0;
     virtual bool RandomEffectOn() const = 0;
     virtual bool ReplayOn() const = 0;
+    // The picture's own settings (0-based index); none unless given.
+    virtual SlideSettings SlideSettingsAt(int /*index*/) const { return {}; }
 
     // Saves the bounds, hides the editing panel, maximises the borderless
     // window and gives the run view the keyboard focus (and hides the mouse

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "common/container.h"
 #include "common/package.h"
 #include "editor/form_dialogs.h"
 #include "editor/thumb_strip.h"
@@ -131,6 +133,55 @@ TEST_F(ProjectCommands, SaveClearOpenRoundTrip) {
     EXPECT_EQ(a.pictures.size(), b.pictures.size());
     EXPECT_EQ(a.effectLines, b.effectLines);
     EXPECT_EQ(a.preferences, b.preferences);
+}
+
+TEST_F(ProjectCommands, PicturesOwnSettingsMoveWithThemAndComeBackByteForByte) {
+    AddPictures({Picture("a.jpg", 40, 30), Picture("b.jpg", 16, 48), Picture("c.jpg", 8, 8)});
+    form.TimeLine().SetSlideSettings(0, ParseSlideSettings("view=0.5 duration=250"));
+    const std::string file = root / "own.qv2";
+    Save(file);
+    ASSERT_TRUE(f.host.messages.empty()) << f.host.messages.front();
+    SlideshowPackage read = ReadPackage(file, root / "check1");
+    EXPECT_EQ(SlideMemberLines(read.slides),
+              (std::vector<std::string>{"Quorvane slides 1", "view=0.5 duration=250"}));
+
+    // A hand-edited member: odd spacing, a faulty line, a key of a later version.
+    const std::string parts = root / "parts";
+    fs::create_directories(parts);
+    UnpackFiles(file, parts);
+    const std::string member = "Quorvane slides 1\r\nauto-motion=5\r\nview=7.0  future=x\r\n"
+                               "effect=0\r\nduration=400\r\n";
+    std::ofstream(parts + "/Slides.txt", std::ios::binary) << member;
+    const std::string edited = root / "edited.qv2";
+    PackFiles({parts + "/CompImage.qvt", parts + "/Transitions.txt", parts + "/Preferences.txt",
+               parts + "/Slides.txt"},
+              edited);
+    Open(edited);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages.front().find("Slides.txt line 4"), std::string::npos)
+        << f.host.messages.front();
+    f.host.messages.clear();
+    ASSERT_EQ(form.TimeLine().Count(), 3);
+    EXPECT_EQ(form.TimeLine().At(0).slide.settings.viewTenths, 70);
+    EXPECT_EQ(form.TimeLine().At(2).slide.settings.durationMs, 400);
+    EXPECT_EQ(form.Label10->text(), "13");  // 1000 + 7000, 1000 + 2000, 400 + 2000 ms
+    EXPECT_EQ(form.windowTitle().indexOf('*'), -1) << "opened clean";
+
+    const std::string again = root / "again.qv2";
+    Save(again);
+    const std::string back = root / "back";
+    fs::create_directories(back);
+    UnpackFiles(again, back);
+    EXPECT_EQ(test::ReadAll(back + "/Slides.txt"), member);
+
+    // A changed setting marks the show modified and rewrites only its line.
+    form.TimeLine().SetSlideSettings(2, ParseSlideSettings("duration=500"));
+    EXPECT_NE(form.CurrentContent().slides, SlideMemberLines(read.slides));
+    Save(again);
+    UnpackFiles(again, back);
+    EXPECT_EQ(test::ReadAll(back + "/Slides.txt"),
+              "Quorvane slides 1\r\nauto-motion=5\r\nview=7.0  future=x\r\neffect=0\r\n"
+              "duration=500\r\n");
 }
 
 TEST_F(ProjectCommands, SaveWithAnEmptyTimeLineAsksNothing) {
