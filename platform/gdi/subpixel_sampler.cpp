@@ -1,0 +1,108 @@
+#include "platform/gdi/subpixel_sampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qv::gdi {
+namespace {
+
+// The source pixels one output pixel draws on along one axis, with their
+// weights (summing to 1). Index -1 stands for the background beyond the
+// picture's edge.
+struct Taps {
+    int first = 0;  // the first source index, possibly outside the picture
+    std::vector<float> weights;
+};
+
+// For output pixel i of n over [start, start + length) of a source axis of
+// `size` pixels. Output pixel centres fall at start + (i + 0.5) * step.
+std::vector<Taps> AxisTaps(double start, double length, int n) {
+    std::vector<Taps> taps(static_cast<size_t>(n));
+    const double step = length / n;
+    const double radius = std::max(1.0, step);
+    for (int i = 0; i < n; ++i) {
+        // The sample point in source pixel coordinates whose pixel k has its
+        // centre at k + 0.5.
+        const double centre = start + (i + 0.5) * step - 0.5;
+        const int lo = static_cast<int>(std::floor(centre - radius)) + 1;
+        const int hi = static_cast<int>(std::ceil(centre + radius)) - 1;
+        Taps& t = taps[static_cast<size_t>(i)];
+        t.first = lo;
+        double sum = 0;
+        for (int k = lo; k <= hi; ++k) {
+            const double w = std::max(0.0, 1.0 - std::abs(k - centre) / radius);
+            t.weights.push_back(static_cast<float>(w));
+            sum += w;
+        }
+        if (t.weights.empty()) {  // the sample point sits on a pixel centre
+            t.first = static_cast<int>(std::lround(centre));
+            t.weights.push_back(1.0f);
+            sum = 1;
+        }
+        for (float& w : t.weights) w = static_cast<float>(w / sum);
+    }
+    return taps;
+}
+
+}  // namespace
+
+void SampleRect(const SourcePixels& source, const SourceRect& rect, Color background, Bitmap& out) {
+    const int ow = out.Width(), oh = out.Height();
+    if (ow == 0 || oh == 0) return;
+    if (!source.data || source.width <= 0 || source.height <= 0 || !(rect.w > 0) || !(rect.h > 0) ||
+        !std::isfinite(rect.x) || !std::isfinite(rect.y)) {
+        out.Fill(background);
+        return;
+    }
+    const std::vector<Taps> columns = AxisTaps(rect.x, rect.w, ow);
+    const std::vector<Taps> rows = AxisTaps(rect.y, rect.h, oh);
+    // The source columns any output pixel reads, clipped to the picture.
+    const int c0 = std::clamp(columns.front().first, 0, source.width - 1);
+    const int c1 = std::clamp(columns.back().first + static_cast<int>(columns.back().weights.size()) - 1,
+                              0, source.width - 1);
+    const int span = c1 - c0 + 1;
+    const float bg[3] = {float(background.b), float(background.g), float(background.r)};
+    std::vector<float> line(static_cast<size_t>(span) * 3);
+
+    for (int y = 0; y < oh; ++y) {
+        // Vertical pass: the weighted source rows over the column span; rows
+        // beyond the picture count as background.
+        const Taps& rt = rows[static_cast<size_t>(y)];
+        std::fill(line.begin(), line.end(), 0.0f);
+        float outside = 0;
+        for (size_t k = 0; k < rt.weights.size(); ++k) {
+            const int sy = rt.first + static_cast<int>(k);
+            const float w = rt.weights[k];
+            if (sy < 0 || sy >= source.height) {
+                outside += w;
+                continue;
+            }
+            const std::uint8_t* src = source.data + static_cast<size_t>(sy) * source.stride + 3 * c0;
+            float* dst = line.data();
+            for (int i = 0; i < span * 3; ++i) dst[i] += w * src[i];
+        }
+        if (outside > 0)
+            for (int i = 0; i < span; ++i)
+                for (int c = 0; c < 3; ++c) line[3 * i + c] += outside * bg[c];
+
+        // Horizontal pass; columns beyond the picture are background.
+        std::uint8_t* o = out.Row(y);
+        for (int x = 0; x < ow; ++x) {
+            const Taps& ct = columns[static_cast<size_t>(x)];
+            float acc[3] = {0, 0, 0};
+            for (size_t k = 0; k < ct.weights.size(); ++k) {
+                const int sx = ct.first + static_cast<int>(k);
+                const float w = ct.weights[k];
+                const float* p = sx < 0 || sx >= source.width ? bg : &line[3 * size_t(sx - c0)];
+                acc[0] += w * p[0];
+                acc[1] += w * p[1];
+                acc[2] += w * p[2];
+            }
+            for (int c = 0; c < 3; ++c)
+                o[3 * x + c] = static_cast<std::uint8_t>(std::clamp(acc[c] + 0.5f, 0.0f, 255.0f));
+        }
+    }
+}
+
+}  // namespace qv::gdi
