@@ -46,6 +46,10 @@ SlideSettings FormRunWindow::SlideSettingsAt(int index) const {
     return index < timeline.Count() ? timeline.At(index).slide.settings : SlideSettings{};
 }
 
+std::optional<uint32_t> FormRunWindow::AutoMotionSeed() const {
+    return form_.AutoMotionSeed();
+}
+
 void FormRunWindow::EnterRunState() {
     saved_ = form_.geometry();
     running_ = true;

@@ -23,6 +23,7 @@ class FormRunWindow final : public playback::RunWindow {
     bool RandomEffectOn() const override;
     bool ReplayOn() const override;
     SlideSettings SlideSettingsAt(int index) const override;
+    std::optional<uint32_t> AutoMotionSeed() const override;
     void EnterRunState() override;
     void LeaveRunState() override;
     void SetPreviewTimersEnabled(bool enabled) override;

@@ -173,6 +173,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     host::Timer& Timer2() { return *timer2_; }
     int PictureCount() const;
     document::Timeline& TimeLine() { return timeline_; }
+    // Automatic motion's seed when the show has it on.
+    std::optional<uint32_t> AutoMotionSeed() const { return showSlides_.autoMotionSeed; }
     // Entry `index`'s picture for the run; the next one is decoded ahead on
     // the worker threads so that the run does not wait for it.
     std::shared_ptr<const imaging::Picture> RunPicture(int index);

@@ -88,6 +88,7 @@ class TSlideshowForm final : private playback::RunWindow, private playback::Song
     SlideSettings SlideSettingsAt(int index) const override {
         return slides_.At(static_cast<size_t>(index));
     }
+    std::optional<uint32_t> AutoMotionSeed() const override { return slides_.autoMotionSeed; }
     void EnterRunState() override { window_.EnterRunState(); }
     void LeaveRunState() override { window_.LeaveRunState(); }
     void CloseWindow() override { window_.Close(); }
