@@ -269,6 +269,8 @@ void TSlideshowForm::ConnectHandlers() {
     click(bt_SaveSlideshow, &TSlideshowForm::bt_SaveSlideshowClick);
     click(bt_CreateExe, &TSlideshowForm::bt_CreateExeClick);
     click(bt_ExportVideo, &TSlideshowForm::bt_ExportVideoClick);
+    click(btnPictureSettings, &TSlideshowForm::btnPictureSettingsClick);
+    click(btnFitToMusic, &TSlideshowForm::btnFitToMusicClick);
     click(btnOpenImage, &TSlideshowForm::btnOpenImageClick);
     click(btnDeleteImage, &TSlideshowForm::btnDeleteImageClick);
     click(btnDeleteAllImages, &TSlideshowForm::btnDeleteAllImagesClick);

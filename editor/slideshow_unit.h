@@ -50,6 +50,7 @@ class TFullScreenForm;
 class TTextForm;
 class FormSongControls;
 class FormRunWindow;
+class PictureSettingsDialog;
 class ThumbStrip;
 
 // What the window needs from outside; all references outlive the window.
@@ -91,6 +92,10 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void bt_SaveSlideshowClick();
     void bt_CreateExeClick();
     void bt_ExportVideoClick();
+    // The selected pictures' own settings and Fit to Music.
+    void btnPictureSettingsClick();
+    void ApplyPictureSettings();
+    void btnFitToMusicClick();
 
     // Images page.
     void btnOpenImageClick();
@@ -211,6 +216,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
                 *bt_OpenSlideshow = nullptr, *bt_SaveSlideshow = nullptr, *bt_CreateExe = nullptr,
                 *bt_ExportVideo = nullptr, *bt_NewSlideshow = nullptr, *bt_About = nullptr,
                 *bt_Help = nullptr, *bt_Exit = nullptr;
+    QPushButton *btnPictureSettings = nullptr, *btnFitToMusic = nullptr;
+    PictureSettingsDialog* PictureSettings = nullptr;  // made when first opened
     QWidget* EditingPanel = nullptr;  // everything above the run view
     QTabWidget* PageControl1 = nullptr;
     HelpTextView* HelpView = nullptr;

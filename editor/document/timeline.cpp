@@ -132,6 +132,19 @@ void Timeline::SetSlideLine(int index, SlideLine line) {
     entries_.at(static_cast<size_t>(index)).slide = std::move(line);
 }
 
+void Timeline::ApplyToSelected(const SlideSettings& settings) {
+    for (int index : selected_) {
+        SlideSettings& s = entries_.at(static_cast<size_t>(index)).slide.settings;
+        std::vector<std::string> unknown = std::move(s.unknownFields);
+        s = settings;
+        s.unknownFields = std::move(unknown);
+    }
+}
+
+void Timeline::SetEveryViewTime(int32_t tenths) {
+    for (Entry& entry : entries_) entry.slide.settings.viewTenths = tenths;
+}
+
 SlideSettingsList Timeline::SlideList(SlideSettingsList showWide) const {
     showWide.slides.clear();
     for (const Entry& entry : entries_) showWide.slides.push_back(entry.slide);

@@ -102,6 +102,11 @@ class Timeline {
     // its bytes unless the settings differ from what it gave).
     void SetSlideSettings(int index, SlideSettings settings);
     void SetSlideLine(int index, SlideLine line);
+    // "Apply to selected": every selected entry takes the settings; the
+    // fields of later versions each entry carries stay its own.
+    void ApplyToSelected(const SlideSettings& settings);
+    // Fit to Music: every entry gets the same own view time.
+    void SetEveryViewTime(int32_t tenths);
     // `showWide` (its automatic motion) with every entry's settings in
     // entry order, for a package.
     SlideSettingsList SlideList(SlideSettingsList showWide) const;

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include "common/container.h"
 #include "common/package.h"
 #include "editor/form_dialogs.h"
+#include "editor/picture_settings_dialog.h"
 #include "editor/thumb_strip.h"
 #include "platform/imaging/jpeg_writer.h"
 #include "platform/imaging/page_loader.h"
@@ -182,6 +185,47 @@ TEST_F(ProjectCommands, PicturesOwnSettingsMoveWithThemAndComeBackByteForByte) {
     EXPECT_EQ(test::ReadAll(back + "/Slides.txt"),
               "Quorvane slides 1\r\nauto-motion=5\r\nview=7.0  future=x\r\neffect=0\r\n"
               "duration=500\r\n");
+}
+
+TEST_F(ProjectCommands, PictureSettingsApplyToTheSelectionAndFitToMusic) {
+    AddPictures({Picture("a.jpg"), Picture("b.jpg"), Picture("c.jpg")});
+    form.TimeLine().SetSelection({0, 2}, 2);
+    form.btnPictureSettings->click();
+    PictureSettingsDialog& d = *form.PictureSettings;
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.viewSeconds->isEnabled()) << "as the show until ticked";
+    d.ownView->setChecked(true);
+    d.viewSeconds->setValue(3.5);
+    d.ownMotion->setChecked(true);
+    d.frames[4]->setValue(0.25);
+    d.frames[6]->setValue(0.5);
+    d.frames[7]->setValue(0.5);
+    d.ease->setCurrentIndex(1);
+    d.autoMotion->setChecked(true);
+    d.autoSeed->setValue(12);
+    d.applyButton->click();
+    const document::Timeline& line = form.TimeLine();
+    EXPECT_EQ(FormatSlideSettings(line.At(0).slide.settings),
+              "view=3.5 motion=0,0,1,1>0.25,0,0.5,0.5 ease=smooth");
+    EXPECT_EQ(line.At(2).slide.settings, line.At(0).slide.settings);
+    EXPECT_EQ(line.At(1).slide.settings, SlideSettings{});
+    EXPECT_EQ(form.AutoMotionSeed(), 12u);
+    EXPECT_EQ(form.Label10->text(), "12");  // 3 x 1000 + 3500 + 2000 + 3500 ms
+    EXPECT_TRUE(form.Modified());
+
+    // A play list of 2 s is too short for 3 pictures and their transitions.
+    AddSongs({Song("short.wav", 2)});
+    form.btnFitToMusic->click();
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find("too short"), std::string::npos);
+    EXPECT_EQ(line.At(0).slide.settings.viewTenths, 35) << "nothing changed";
+    f.host.messages.clear();
+    AddSongs({Song("long.wav", 10)});
+    form.btnFitToMusic->click();
+    EXPECT_TRUE(f.host.messages.empty());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(line.At(i).slide.settings.viewTenths, 30);  // (12 - 3) / 3
+    EXPECT_EQ(form.Label10->text(), "12");
+    EXPECT_EQ(form.spnViewSlide->value(), 2) << "the show's own view time stays";
 }
 
 TEST_F(ProjectCommands, SaveWithAnEmptyTimeLineAsksNothing) {
