@@ -8,16 +8,18 @@ namespace qv::gdi {
 namespace {
 
 // The source pixels one output pixel draws on along one axis, with their
-// weights (summing to 1). Index -1 stands for the background beyond the
-// picture's edge.
+// weights (summing to 1), and how much of the output pixel lies over the
+// picture (the rest shows the background). Indices beyond the picture's
+// edge read the edge pixel, so a picture's border keeps its colour.
 struct Taps {
     int first = 0;  // the first source index, possibly outside the picture
     std::vector<float> weights;
+    float inside = 1;
 };
 
 // For output pixel i of n over [start, start + length) of a source axis of
 // `size` pixels. Output pixel centres fall at start + (i + 0.5) * step.
-std::vector<Taps> AxisTaps(double start, double length, int n) {
+std::vector<Taps> AxisTaps(double start, double length, int n, int size) {
     std::vector<Taps> taps(static_cast<size_t>(n));
     const double step = length / n;
     const double radius = std::max(1.0, step);
@@ -41,6 +43,9 @@ std::vector<Taps> AxisTaps(double start, double length, int n) {
             sum = 1;
         }
         for (float& w : t.weights) w = static_cast<float>(w / sum);
+        const double from = start + i * step, to = from + step;
+        t.inside = static_cast<float>(
+            std::clamp((std::min(to, double(size)) - std::max(from, 0.0)) / step, 0.0, 1.0));
     }
     return taps;
 }
@@ -50,13 +55,16 @@ std::vector<Taps> AxisTaps(double start, double length, int n) {
 void SampleRect(const SourcePixels& source, const SourceRect& rect, Color background, Bitmap& out) {
     const int ow = out.Width(), oh = out.Height();
     if (ow == 0 || oh == 0) return;
-    if (!source.data || source.width <= 0 || source.height <= 0 || !(rect.w > 0) || !(rect.h > 0) ||
-        !std::isfinite(rect.x) || !std::isfinite(rect.y)) {
+    // Beyond a million pixels either way a rectangle is no picture's.
+    constexpr double kFar = 1e6;
+    if (!source.data || source.width <= 0 || source.height <= 0 || !(rect.w > 0) ||
+        !(rect.h > 0) || !(rect.w < kFar) || !(rect.h < kFar) || !(std::abs(rect.x) < kFar) ||
+        !(std::abs(rect.y) < kFar)) {
         out.Fill(background);
         return;
     }
-    const std::vector<Taps> columns = AxisTaps(rect.x, rect.w, ow);
-    const std::vector<Taps> rows = AxisTaps(rect.y, rect.h, oh);
+    const std::vector<Taps> columns = AxisTaps(rect.x, rect.w, ow, source.width);
+    const std::vector<Taps> rows = AxisTaps(rect.y, rect.h, oh, source.height);
     // The source columns any output pixel reads, clipped to the picture.
     const int c0 = std::clamp(columns.front().first, 0, source.width - 1);
     const int c1 = std::clamp(columns.back().first + static_cast<int>(columns.back().weights.size()) - 1,
@@ -66,41 +74,43 @@ void SampleRect(const SourcePixels& source, const SourceRect& rect, Color backgr
     std::vector<float> line(static_cast<size_t>(span) * 3);
 
     for (int y = 0; y < oh; ++y) {
-        // Vertical pass: the weighted source rows over the column span; rows
-        // beyond the picture count as background.
+        // Vertical pass: the weighted source rows over the column span.
         const Taps& rt = rows[static_cast<size_t>(y)];
-        std::fill(line.begin(), line.end(), 0.0f);
-        float outside = 0;
-        for (size_t k = 0; k < rt.weights.size(); ++k) {
-            const int sy = rt.first + static_cast<int>(k);
-            const float w = rt.weights[k];
-            if (sy < 0 || sy >= source.height) {
-                outside += w;
-                continue;
+        std::uint8_t* o = out.Row(y);
+        if (rt.inside == 0) {
+            for (int x = 0; x < ow; ++x) {
+                o[3 * x] = background.b;
+                o[3 * x + 1] = background.g;
+                o[3 * x + 2] = background.r;
             }
+            continue;
+        }
+        std::fill(line.begin(), line.end(), 0.0f);
+        for (size_t k = 0; k < rt.weights.size(); ++k) {
+            const int sy = std::clamp(rt.first + static_cast<int>(k), 0, source.height - 1);
+            const float w = rt.weights[k];
             const std::uint8_t* src = source.data + static_cast<size_t>(sy) * source.stride + 3 * c0;
             float* dst = line.data();
             for (int i = 0; i < span * 3; ++i) dst[i] += w * src[i];
         }
-        if (outside > 0)
-            for (int i = 0; i < span; ++i)
-                for (int c = 0; c < 3; ++c) line[3 * i + c] += outside * bg[c];
 
-        // Horizontal pass; columns beyond the picture are background.
-        std::uint8_t* o = out.Row(y);
+        // Horizontal pass, then the background over the part outside.
         for (int x = 0; x < ow; ++x) {
             const Taps& ct = columns[static_cast<size_t>(x)];
             float acc[3] = {0, 0, 0};
             for (size_t k = 0; k < ct.weights.size(); ++k) {
-                const int sx = ct.first + static_cast<int>(k);
+                const int sx = std::clamp(ct.first + static_cast<int>(k), c0, c1);
                 const float w = ct.weights[k];
-                const float* p = sx < 0 || sx >= source.width ? bg : &line[3 * size_t(sx - c0)];
+                const float* p = &line[3 * size_t(sx - c0)];
                 acc[0] += w * p[0];
                 acc[1] += w * p[1];
                 acc[2] += w * p[2];
             }
-            for (int c = 0; c < 3; ++c)
-                o[3 * x + c] = static_cast<std::uint8_t>(std::clamp(acc[c] + 0.5f, 0.0f, 255.0f));
+            const float inside = ct.inside * rt.inside;
+            for (int c = 0; c < 3; ++c) {
+                const float v = inside * acc[c] + (1 - inside) * bg[c];
+                o[3 * x + c] = static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+            }
         }
     }
 }

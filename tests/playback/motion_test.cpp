@@ -67,7 +67,7 @@ double StdDev(const std::vector<double>& v) {
 
 }  // namespace
 
-TEST(Motion, FramesGrowToTheOutputAspectAndStayInside) {
+TEST(PictureMotion, FramesGrowToTheOutputAspectAndStayInside) {
     struct Case {
         FrameRect frame;
         int pw, ph, ow, oh;
@@ -94,7 +94,7 @@ TEST(Motion, FramesGrowToTheOutputAspectAndStayInside) {
     }
 }
 
-TEST(Motion, CentreMovesLinearlyInEasedTimeAndSizeGeometrically) {
+TEST(PictureMotion, CentreMovesLinearlyInEasedTimeAndSizeGeometrically) {
     const Motion m{{0, 0, 1, 1}, {0.5, 0.5, 0.25, 0.25}};
     const gdi::SourceRect a = MotionAt(m, Ease::kLinear, 1600, 900, 1600, 900, 0);
     const gdi::SourceRect mid = MotionAt(m, Ease::kLinear, 1600, 900, 1600, 900, 0.5);
@@ -109,7 +109,7 @@ TEST(Motion, CentreMovesLinearlyInEasedTimeAndSizeGeometrically) {
     EXPECT_GT(EasedTime(Ease::kSmooth, 0.95), 0.99);
 }
 
-TEST(Motion, AutomaticMotionIsGentleSeededAndFollowsTheLongSide) {
+TEST(PictureMotion, AutomaticMotionIsGentleSeededAndFollowsTheLongSide) {
     // Panorama: a pan along x at full height; portrait: along y at full width.
     const Motion pano = AutomaticMotion(7, 0, 4000, 1000, 1920, 1080);
     EXPECT_EQ(pano.start.h, 1);
@@ -147,7 +147,7 @@ TEST(Motion, AutomaticMotionIsGentleSeededAndFollowsTheLongSide) {
 // 40 output pixels over 4 s at 30 frames per second, 1280 x 720, from a
 // larger picture (so the sampler shrinks as it moves): every frame moves
 // by the same third of a pixel.
-TEST(Motion, ASlowPanMovesEveryFrameByTheSameFraction) {
+TEST(PictureMotion, ASlowPanMovesEveryFrameByTheSameFraction) {
     const imaging::Picture picture = Texture(1700, 1000);
     const double scale = 1.25;  // source pixels per output pixel
     const Motion m{{0, 0, 1280 * scale / 1700, 720 * scale / 1000},
@@ -169,7 +169,7 @@ TEST(Motion, ASlowPanMovesEveryFrameByTheSameFraction) {
 
 // A zoom from 100 to 115 % about the centre over the same time: the scale
 // ratio from one frame to the next is constant.
-TEST(Motion, ASlowZoomHasAConstantRatioFromFrameToFrame) {
+TEST(PictureMotion, ASlowZoomHasAConstantRatioFromFrameToFrame) {
     const imaging::Picture picture = Texture(1600, 900);
     const double side = 1 / 1.15;
     const Motion m{{0, 0, 1, 1}, {(1 - side) / 2, (1 - side) / 2, side, side}};
@@ -187,4 +187,37 @@ TEST(Motion, ASlowZoomHasAConstantRatioFromFrameToFrame) {
     }
     const double expected = std::pow(1.15, 1.0 / frames);
     for (double r : ratios) EXPECT_NEAR(r, expected, 0.0005);
+}
+
+TEST(PictureMotion, TheSamplerKeepsFlatColourAndFillsWhatLiesOutsideWithTheBackground) {
+    imaging::Picture flat(50, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 50; ++x) {
+            uint8_t* px = flat.Row(y) + 3 * x;
+            px[0] = 10, px[1] = 20, px[2] = 30;
+        }
+    const gdi::Color bg{200, 100, 0};
+    struct Case {
+        gdi::SourceRect rect;
+        bool allPicture;
+    } cases[] = {
+        {{0, 0, 50, 40}, true},         // as it is
+        {{3.3, 2.7, 11.1, 9.2}, true},  // grown, at a fraction
+        {{0, 0, 50, 40}, true},
+        {{-50, 0, 150, 40}, false},  // too narrow: background on both sides
+        {{1e300, 0, 1, 1}, false},   // nonsense: background only
+        {{0, 0, std::nan(""), 1}, false},
+    };
+    for (const Case& c : cases) {
+        gdi::Bitmap out(32, 20);
+        gdi::SampleRect({flat.Data(), 50, 40, flat.Stride()}, c.rect, bg, out);
+        const gdi::Color centre = out.Pixel(16, 10), left = out.Pixel(0, 10);
+        if (c.allPicture) {
+            EXPECT_EQ(centre, (gdi::Color{30, 20, 10}));
+            EXPECT_EQ(left, (gdi::Color{30, 20, 10}));
+        } else {
+            EXPECT_EQ(left, bg);
+            EXPECT_EQ(out.Pixel(31, 10), bg);
+        }
+    }
 }
