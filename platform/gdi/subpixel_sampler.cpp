@@ -50,6 +50,12 @@ std::vector<Taps> AxisTaps(double start, double length, int n, int size) {
     return taps;
 }
 
+// dst += w * src over n values. The pointers never overlap; saying so lets
+// the compiler use vector instructions (a byte pointer may alias anything).
+void AddWeightedRow(const std::uint8_t* __restrict src, float w, float* __restrict dst, int n) {
+    for (int i = 0; i < n; ++i) dst[i] += w * static_cast<float>(src[i]);
+}
+
 }  // namespace
 
 void SampleRect(const SourcePixels& source, const SourceRect& rect, Color background, Bitmap& out) {
@@ -73,6 +79,19 @@ void SampleRect(const SourcePixels& source, const SourceRect& rect, Color backgr
     const float bg[3] = {float(background.b), float(background.g), float(background.r)};
     std::vector<float> line(static_cast<size_t>(span) * 3);
 
+    // The horizontal taps laid flat, the same count for every column (zero
+    // weights pad the shorter ones), as offsets into `line`.
+    size_t count = 1;
+    for (const Taps& t : columns) count = std::max(count, t.weights.size());
+    std::vector<int> offsets(columns.size() * count);
+    std::vector<float> weights(columns.size() * count, 0.0f);
+    for (size_t x = 0; x < columns.size(); ++x)
+        for (size_t k = 0; k < count; ++k) {
+            const Taps& t = columns[x];
+            offsets[x * count + k] = 3 * (std::clamp(t.first + static_cast<int>(k), c0, c1) - c0);
+            if (k < t.weights.size()) weights[x * count + k] = t.weights[k];
+        }
+
     for (int y = 0; y < oh; ++y) {
         // Vertical pass: the weighted source rows over the column span.
         const Taps& rt = rows[static_cast<size_t>(y)];
@@ -89,24 +108,24 @@ void SampleRect(const SourcePixels& source, const SourceRect& rect, Color backgr
         for (size_t k = 0; k < rt.weights.size(); ++k) {
             const int sy = std::clamp(rt.first + static_cast<int>(k), 0, source.height - 1);
             const float w = rt.weights[k];
-            const std::uint8_t* src = source.data + static_cast<size_t>(sy) * source.stride + 3 * c0;
-            float* dst = line.data();
-            for (int i = 0; i < span * 3; ++i) dst[i] += w * src[i];
+            AddWeightedRow(source.data + static_cast<size_t>(sy) * source.stride + 3 * c0, w,
+                           line.data(), span * 3);
         }
 
         // Horizontal pass, then the background over the part outside.
+        const float* l = line.data();
         for (int x = 0; x < ow; ++x) {
-            const Taps& ct = columns[static_cast<size_t>(x)];
+            const int* offset = &offsets[static_cast<size_t>(x) * count];
+            const float* weight = &weights[static_cast<size_t>(x) * count];
             float acc[3] = {0, 0, 0};
-            for (size_t k = 0; k < ct.weights.size(); ++k) {
-                const int sx = std::clamp(ct.first + static_cast<int>(k), c0, c1);
-                const float w = ct.weights[k];
-                const float* p = &line[3 * size_t(sx - c0)];
+            for (size_t k = 0; k < count; ++k) {
+                const float w = weight[k];
+                const float* p = l + offset[k];
                 acc[0] += w * p[0];
                 acc[1] += w * p[1];
                 acc[2] += w * p[2];
             }
-            const float inside = ct.inside * rt.inside;
+            const float inside = columns[static_cast<size_t>(x)].inside * rt.inside;
             for (int c = 0; c < 3; ++c) {
                 const float v = inside * acc[c] + (1 - inside) * bg[c];
                 o[3 * x + c] = static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
