@@ -37,6 +37,15 @@ gdi::Bitmap Render(const imaging::Picture& p, const gdi::SourceRect& r, int w, i
     return out;
 }
 
+// Rows [y0, y0 + rows) of the w x h frame that shows `r`: the sampler maps
+// every output row alike, so the band is those rows of the whole frame
+// (which keeps the tests quick under the sanitizers).
+constexpr int kBandTop = 240, kBandRows = 240;
+gdi::Bitmap RenderBand(const imaging::Picture& p, const gdi::SourceRect& r, int w, int h) {
+    const double rowHeight = r.h / h;
+    return Render(p, {r.x, r.y + kBandTop * rowHeight, r.w, kBandRows * rowHeight}, w, kBandRows);
+}
+
 double Grey(const gdi::Bitmap& b, int x, int y) { return b.Row(y)[3 * x + 1]; }
 
 // Displacement of b against a by one least-squares step on the gradient
@@ -156,8 +165,8 @@ TEST(PictureMotion, ASlowPanMovesEveryFrameByTheSameFraction) {
     std::vector<double> steps;
     gdi::Bitmap previous;
     for (int k = 0; k <= frames; ++k) {
-        gdi::Bitmap frame =
-            Render(picture, MotionAt(m, Ease::kLinear, 1700, 1000, 1280, 720, double(k) / frames), 1280, 720);
+        gdi::Bitmap frame = RenderBand(
+            picture, MotionAt(m, Ease::kLinear, 1700, 1000, 1280, 720, double(k) / frames), 1280, 720);
         if (k > 0)
             steps.push_back(Flow(previous, frame, [](double, double, double ix, double) { return ix; }));
         previous = std::move(frame);
@@ -178,10 +187,10 @@ TEST(PictureMotion, ASlowZoomHasAConstantRatioFromFrameToFrame) {
     gdi::Bitmap previous;
     for (int k = 0; k <= frames; ++k) {
         gdi::Bitmap frame =
-            Render(picture, MotionAt(m, Ease::kLinear, 1600, 900, w, h, double(k) / frames), w, h);
+            RenderBand(picture, MotionAt(m, Ease::kLinear, 1600, 900, w, h, double(k) / frames), w, h);
         if (k > 0)
             ratios.push_back(1 + Flow(previous, frame, [&](double x, double y, double ix, double iy) {
-                                 return (x - w / 2.0) * ix + (y - h / 2.0) * iy;
+                                 return (x - w / 2.0) * ix + (y + kBandTop - h / 2.0) * iy;
                              }));
         previous = std::move(frame);
     }
