@@ -45,6 +45,11 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
     Report(progress, 3, "");
     WriteTextLines(base + kTransitionsFile, content.effectLines);
     WriteTextLines(base + kPreferencesFile, PreferenceLines(content.preferences));
+    const bool slides = content.slides.NeedsMember();
+    if (slides)
+        WriteTextLines(base + kSlidesFile, SlideMemberLines(content.slides));
+    else
+        ::unlink((base + kSlidesFile).c_str());
 
     Report(progress, 4, "Saving Slideshow...");
     std::vector<std::string> members;
@@ -56,6 +61,7 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
     }
     members.push_back(base + kTransitionsFile);
     members.push_back(base + kPreferencesFile);
+    if (slides) members.push_back(base + kSlidesFile);
 
     Report(progress, 5, "");
     PackFiles(members, packagePath);
@@ -71,7 +77,7 @@ void UnpackPackage(const std::string& packagePath, const std::string& workFolder
         DeleteFolderTree(base + "Images", {});
         DeleteFolderTree(base + "Songs", {});
         for (const char* member :
-             {kImageContainer, kSongContainer, kTransitionsFile, kPreferencesFile})
+             {kImageContainer, kSongContainer, kTransitionsFile, kPreferencesFile, kSlidesFile})
             ::unlink((base + member).c_str());
     }
     EnsurePackageFolders(workFolder);
@@ -110,6 +116,12 @@ PlaybackPreferences ReadPreferences(const std::string& workFolder) {
     return ParsePreferenceLines(ReadTextLines(WithTrailingSlash(workFolder) + kPreferencesFile));
 }
 
+SlideSettingsReading ReadSlideSettings(const std::string& workFolder) {
+    const std::string path = WithTrailingSlash(workFolder) + kSlidesFile;
+    if (!PathExists(path)) return {};
+    return ParseSlideLines(ReadTextLines(path));
+}
+
 SlideshowPackage ReadPackage(const std::string& packagePath, const std::string& workFolder) {
     SlideshowPackage package;
     UnpackPackage(packagePath, workFolder);
@@ -117,6 +129,9 @@ SlideshowPackage ReadPackage(const std::string& packagePath, const std::string& 
     package.songs = UnpackPackageSongs(workFolder);
     package.effectLines = ReadEffectLines(workFolder);
     package.preferences = ReadPreferences(workFolder);
+    SlideSettingsReading slides = ReadSlideSettings(workFolder);
+    package.slides = std::move(slides.list);
+    package.slideErrors = std::move(slides.errors);
     return package;
 }
 

@@ -14,6 +14,7 @@
 
 #include "common/file_services.h"
 #include "common/preferences.h"
+#include "common/slide_settings.h"
 
 namespace qv {
 
@@ -37,6 +38,7 @@ struct PackageContent {
     std::vector<std::string> songs;        // full paths, Play List order
     std::vector<std::string> effectLines;  // "7. Wipe Right to Left", ...
     PlaybackPreferences preferences;
+    SlideSettingsList slides{};
 };
 
 // Writes the whole package, reporting positions 1 to 5. Images/ is emptied
@@ -58,12 +60,17 @@ std::vector<std::string> UnpackPackagePictures(const std::string& workFolder);
 std::vector<std::string> UnpackPackageSongs(const std::string& workFolder);
 std::vector<std::string> ReadEffectLines(const std::string& workFolder);
 PlaybackPreferences ReadPreferences(const std::string& workFolder);
+// The pictures' own settings; an empty list when the package has none. A
+// faulty line is reported in `errors` and its picture plays as the show.
+SlideSettingsReading ReadSlideSettings(const std::string& workFolder);
 
 struct SlideshowPackage {
     std::vector<std::string> pictures;  // paths below Images/
     std::vector<std::string> songs;     // paths below Songs/
     std::vector<std::string> effectLines;
     PlaybackPreferences preferences;
+    SlideSettingsList slides{};
+    std::vector<std::string> slideErrors;
 };
 
 // All reading steps in order.

@@ -41,6 +41,15 @@ bool FormRunWindow::ReplayOn() const {
     return form_.CheckBox4->isChecked();
 }
 
+SlideSettings FormRunWindow::SlideSettingsAt(int index) const {
+    const document::Timeline& timeline = form_.TimeLine();
+    return index < timeline.Count() ? timeline.At(index).slide.settings : SlideSettings{};
+}
+
+std::optional<uint32_t> FormRunWindow::AutoMotionSeed() const {
+    return form_.AutoMotionSeed();
+}
+
 void FormRunWindow::EnterRunState() {
     saved_ = form_.geometry();
     running_ = true;

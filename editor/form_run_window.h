@@ -22,6 +22,8 @@ class FormRunWindow final : public playback::RunWindow {
     int DurationMs() const override;
     bool RandomEffectOn() const override;
     bool ReplayOn() const override;
+    SlideSettings SlideSettingsAt(int index) const override;
+    std::optional<uint32_t> AutoMotionSeed() const override;
     void EnterRunState() override;
     void LeaveRunState() override;
     void SetPreviewTimersEnabled(bool enabled) override;

@@ -19,6 +19,7 @@ DocumentContent TSlideshowForm::CurrentContent() const {
     content.effects = effects_.Chosen();
     content.songs = PlayListPaths();
     content.preferences = CurrentPreferences();
+    content.slides = SlideMemberLines(SlideList());
     return content;
 }
 

@@ -96,8 +96,10 @@ void TSlideshowForm::spnDurationChange() {
 }
 
 void TSlideshowForm::UpdateSlideshowDuration() {
-    Label10->setText(QString::number(
-        SlideshowDurationSeconds(spnDuration->value(), timer2_->Interval(), PictureCount())));
+    std::vector<SlideSettings> slides;
+    for (const document::Entry& entry : timeline_.Entries()) slides.push_back(entry.slide.settings);
+    Label10->setText(
+        QString::number(SlideshowDurationSeconds(spnDuration->value(), timer2_->Interval(), slides)));
 }
 
 void TSlideshowForm::btnBackColorClick() {

@@ -307,8 +307,14 @@ void TSlideshowForm::BuildSlideshowPage(QWidget* page) {
         Button(prefs, "btnAssociate", "Associate with program",
                "Associate slideshow file (*.qv2) with program", QRect(410, 244, 192, 30));
 
+    btnPictureSettings = Button(prefs, "btnPictureSettings", "Picture Settings...",
+                                "The selected pictures' own view time, transition and motion",
+                                QRect(410, 278, 192, 26));
+    btnFitToMusic = Button(prefs, "btnFitToMusic", "Fit to Music",
+                           "One view time for every picture so the show lasts as long as the play list",
+                           QRect(410, 308, 192, 26));
     Label1 =
-        Label(prefs, "Label1", "In Run Slideshow mode press ESC to Exit", QRect(410, 290, 192, 44));
+        Label(prefs, "Label1", "In Run Slideshow mode press ESC to Exit", QRect(410, 336, 192, 40));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     MakeBold(Label1, palette().color(QPalette::WindowText));

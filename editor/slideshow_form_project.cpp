@@ -112,6 +112,7 @@ void TSlideshowForm::EmptyDocument() {
     run_->ResetCounters();
     previews_->Reset();
     timeline_.Clear();
+    showSlides_ = {};
     SetWorkingEntry(-1);
     TimelineChanged();
     {
@@ -230,6 +231,11 @@ void TSlideshowForm::LoadSlideshow(const std::string& path) {
         ProgressBar2->setValue(5);
         SetStatus("Loading Preferences...");
         ApplyPreferences(package.preferences);
+        const size_t lines = std::min(package.slides.slides.size(), static_cast<size_t>(timeline_.Count()));
+        for (size_t i = 0; i < lines; ++i)
+            timeline_.SetSlideLine(static_cast<int>(i), package.slides.slides[i]);
+        showSlides_ = package.slides;
+        showSlides_.slides.clear();
     } catch (const std::exception& e) {
         SetStatus("");
         throw std::runtime_error("Cannot open the slideshow \"" + path + "\": " + e.what());
@@ -242,6 +248,8 @@ void TSlideshowForm::LoadSlideshow(const std::string& path) {
     GroupChosen->setTitle(QString::fromStdString(effects_.ChosenCaption()));
     UpdateSlideshowDuration();
     MarkClean(path);
+    // A faulty settings line leaves its picture as the show; the rest opened.
+    for (const std::string& error : package.slideErrors) host_.ShowMessage(error);
 }
 
 void TSlideshowForm::ApplyPreferences(const PlaybackPreferences& prefs) {
@@ -280,6 +288,7 @@ void TSlideshowForm::WritePackageTo(const std::string& path) {
     content.songs = PlayListPaths();
     content.effectLines = effects_.Chosen();
     content.preferences = CurrentPreferences();
+    content.slides = SlideList();
     BusyIndicators busy(Panel3, ProgressBar2);
     const int scale = std::max(1, count);
     ShowProgress(5 * scale, 0);

@@ -24,6 +24,7 @@ playback::ShowContent TSlideshowForm::ExportedShow() const {
     show.effectLines = effects_.Chosen();
     show.preferences = CurrentPreferences();
     show.songs = PlayListPaths();
+    show.slides = SlideList();
     return show;
 }
 

@@ -270,6 +270,8 @@ void TSlideshowForm::ConnectHandlers() {
     click(bt_CreateExe, &TSlideshowForm::bt_CreateExeClick);
     click(bt_ExportVideo, &TSlideshowForm::bt_ExportVideoClick);
     click(bt_ExportWebPage, &TSlideshowForm::bt_ExportWebPageClick);
+    click(btnPictureSettings, &TSlideshowForm::btnPictureSettingsClick);
+    click(btnFitToMusic, &TSlideshowForm::btnFitToMusicClick);
     click(btnOpenImage, &TSlideshowForm::btnOpenImageClick);
     click(btnDeleteImage, &TSlideshowForm::btnDeleteImageClick);
     click(btnDeleteAllImages, &TSlideshowForm::btnDeleteAllImagesClick);

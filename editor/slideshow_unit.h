@@ -50,6 +50,7 @@ class TFullScreenForm;
 class TTextForm;
 class FormSongControls;
 class FormRunWindow;
+class PictureSettingsDialog;
 class ThumbStrip;
 
 // What the window needs from outside; all references outlive the window.
@@ -92,6 +93,10 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void bt_CreateExeClick();
     void bt_ExportVideoClick();
     void bt_ExportWebPageClick();
+    // The selected pictures' own settings and Fit to Music.
+    void btnPictureSettingsClick();
+    void ApplyPictureSettings();
+    void btnFitToMusicClick();
 
     // Images page.
     void btnOpenImageClick();
@@ -174,6 +179,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     host::Timer& Timer2() { return *timer2_; }
     int PictureCount() const;
     document::Timeline& TimeLine() { return timeline_; }
+    // Automatic motion's seed when the show has it on.
+    std::optional<uint32_t> AutoMotionSeed() const { return showSlides_.autoMotionSeed; }
     // Entry `index`'s picture for the run; the next one is decoded ahead on
     // the worker threads so that the run does not wait for it.
     std::shared_ptr<const imaging::Picture> RunPicture(int index);
@@ -211,6 +218,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
                 *bt_ExportVideo = nullptr, *bt_NewSlideshow = nullptr, *bt_About = nullptr,
                 *bt_Help = nullptr, *bt_Exit = nullptr;
     QToolButton* bt_ExportWebPage = nullptr;
+    QPushButton *btnPictureSettings = nullptr, *btnFitToMusic = nullptr;
+    PictureSettingsDialog* PictureSettings = nullptr;  // made when first opened
     QWidget* EditingPanel = nullptr;  // everything above the run view
     QTabWidget* PageControl1 = nullptr;
     HelpTextView* HelpView = nullptr;
@@ -280,6 +289,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     void EmptyDocument();
     void ApplyPreferences(const PlaybackPreferences& prefs);
     PlaybackPreferences CurrentPreferences() const;
+    // The pictures' own settings as a package holds them.
+    SlideSettingsList SlideList() const { return timeline_.SlideList(showSlides_); }
     playback::ShowContent ExportedShow() const;
     void WritePackageTo(const std::string& path);
     void ShowPlayListChange();
@@ -297,6 +308,8 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     std::unique_ptr<FormSongControls> songControls_;
     std::unique_ptr<playback::SongControl> songs_;
     document::Timeline timeline_;
+    // The show-wide part of the pictures' settings (automatic motion).
+    SlideSettingsList showSlides_;
     DocumentState document_;
     std::vector<std::string> refusedSongs_;
     // The working picture: the selected entry's, decoded when first asked

@@ -11,6 +11,11 @@
 // at or after S(i) is the transition's frame 0, and its frame j shows the
 // engine's image at elapsed time floor(j * 1000 / fps), with the step the
 // engine's clock gives it: floor(elapsed / D * 1024).
+//
+// A picture with motion moves over the whole time it is visible: from the
+// start of its transition to the end of the next picture's transition. Its
+// frames, and the transitions it takes part in, are drawn from the picture
+// as it is at each frame's time.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "common/preferences.h"
+#include "common/slide_settings.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/imaging/picture.h"
 
@@ -32,6 +38,7 @@ struct ShowContent {
     std::vector<std::string> effectLines;
     PlaybackPreferences preferences;
     std::vector<std::string> songs;
+    SlideSettingsList slides{};
 };
 
 struct PlannedSlide {
@@ -43,7 +50,8 @@ struct PlannedSlide {
 
 // The slides with the effects the run would choose for them: sequential
 // positions as the run takes them, or with Random Effect on, positions drawn
-// from a generator seeded once with `seed`.
+// from a generator seeded once with `seed`. A picture's own effect, view
+// time and duration take the place of the show's.
 std::vector<PlannedSlide> PlanShow(const ShowContent& content, uint32_t seed);
 int64_t ShowLengthMs(const std::vector<PlannedSlide>& plan);
 // The first frame at or after `ms`: ceil(ms * fps / 1000).
@@ -68,8 +76,13 @@ class FixedRateShow {
     class Renderer;
     void EnterSlide(int index);
 
+    double FrameMs(int64_t k) const;
+    // From the start of the slide's transition to the end of the next one's.
+    int64_t VisibleMs(int index) const;
+
     const ShowContent& content_;
     int fps_;
+    int width_, height_;
     std::vector<PlannedSlide> plan_;
     int64_t lengthMs_ = 0;
     int64_t frameCount_ = 0;

@@ -39,6 +39,7 @@ void PictureView::SetBackground(gdi::Color colour) {
 }
 
 void PictureView::SetPicture(std::shared_ptr<const imaging::Picture> picture) {
+    moving_ = MovingSlide{};
     if (!picture) {
         capturePending_ = repaintDeferred_ = false;
         if (EffectRunning()) engine_->EndTransition();
@@ -62,8 +63,37 @@ const gdi::Bitmap& PictureView::FittedPicture(const FittedPlace& place) {
     return fitted_;
 }
 
+void PictureView::SetMotion(std::optional<SlideMotion> motion, double startMs, double spanMs) {
+    moving_.picture = motion ? picture_ : nullptr;
+    moving_.motion = std::move(motion);
+    moving_.startMs = startMs;
+    moving_.spanMs = spanMs;
+}
+
+void PictureView::PaintFrame(const gdi::Bitmap& bitmap) {
+    if (!coverage_ || bitmap.Width() != width_ || bitmap.Height() != height_) {
+        presenter_.Present(bitmap);
+        return;
+    }
+    const double now = host_.TickCount();
+    before_.Resize(width_, height_);
+    after_.Resize(width_, height_);
+    mixed_.Resize(width_, height_);
+    if (previousMoving_.motion)
+        RenderMovingSlide(previousMoving_, now, background_, before_);
+    else
+        before_ = previousStill_;
+    RenderAppearance(after_);
+    MixByCoverage(before_, after_, bitmap, mixed_);
+    presenter_.Present(mixed_);
+}
+
 void PictureView::RenderAppearance(gdi::Bitmap& into) {
     if (into.Width() != width_ || into.Height() != height_) into.Resize(width_, height_);
+    if (moving_.motion && width_ > 0 && height_ > 0) {
+        RenderMovingSlide(moving_, host_.TickCount(), background_, into);
+        return;
+    }
     into.Fill(background_);
     if (!picture_ || picture_->Empty() || width_ == 0 || height_ == 0) return;
     const FittedPlace place = FitPicture(picture_->Width(), picture_->Height(), width_, height_);
@@ -96,6 +126,7 @@ void PictureView::CapturePrevious() {
     fx::TTransitionEffects& engine = EnsureEngine();
     engine.SetFrameSize(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_));
     RenderAppearance(engine.PreviousPicture);
+    previousMoving_ = moving_;
     capturePending_ = true;
 }
 
@@ -107,7 +138,17 @@ void PictureView::RunEffect(int effect, int durationMs) {
         if (effect < 0 || effect > fx::kEffectCount) effect = fx::ttNone;
         engine.Effect = static_cast<fx::TTransitionType>(effect);
         engine.Duration = durationMs <= 0 ? 1u : static_cast<uint32_t>(durationMs);
-        RenderAppearance(engine.NextPicture);
+        coverage_ = moving_.motion || previousMoving_.motion;
+        if (coverage_) {
+            // Black before, white after: each frame says how much of every
+            // pixel is the new picture; PaintFrame mixes the moving pictures.
+            previousStill_ = engine.PreviousPicture;
+            engine.PreviousPicture.Fill(gdi::Color{0, 0, 0});
+            engine.NextPicture.Resize(width_, height_);
+            engine.NextPicture.Fill(gdi::Color{255, 255, 255});
+        } else {
+            RenderAppearance(engine.NextPicture);
+        }
         engine.BeginTransition(true);
     }
     // No transition started: the repaint that waited shows the new picture.

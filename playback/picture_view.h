@@ -11,6 +11,7 @@
 #include "platform/host/host.h"
 #include "platform/imaging/operations.h"
 #include "platform/imaging/picture.h"
+#include "playback/moving_slide.h"
 #include "transitions/engine.h"
 
 namespace qv::playback {
@@ -54,6 +55,12 @@ class PictureView final : public fx::TransitionView {
     void ClearPicture() { SetPicture(nullptr); }
     const std::shared_ptr<const imaging::Picture>& Picture() const { return picture_; }
 
+    // Gives the current picture a motion, timed in the host's ticks (none:
+    // it stands still as fitted). CapturePrevious keeps it for the picture
+    // that goes; SetPicture clears it.
+    void SetMotion(std::optional<SlideMotion> motion, double startMs, double spanMs);
+    bool Moving() const { return moving_.motion.has_value(); }
+
     // Renders and presents the current appearance unless the update lock
     // is raised (then the engine alone paints the view). Between
     // CapturePrevious and RunEffect the repaint waits for RunEffect, as a
@@ -75,13 +82,18 @@ class PictureView final : public fx::TransitionView {
     fx::TTransitionEffects* Engine() { return engine_.get(); }
 
     // What the engine needs of its view.
-    gdi::Color BackgroundColor() const override { return background_; }
+    // Coverage runs against black, whatever the view's colour.
+    gdi::Color BackgroundColor() const override {
+        return coverage_ ? gdi::Color{0, 0, 0} : background_;
+    }
     void LockUpdate() override { ++lock_; }
     void UnlockUpdate() override {
         if (lock_ > 0) --lock_;
     }
     void Repaint() override;
-    void PaintFrame(const gdi::Bitmap& bitmap) override { presenter_.Present(bitmap); }
+    // A transition between moving pictures paints the two pictures as they
+    // are now, mixed by the effect's frame (its coverage).
+    void PaintFrame(const gdi::Bitmap& bitmap) override;
     int UpdateLock() const { return lock_; }
 
   private:
@@ -102,6 +114,10 @@ class PictureView final : public fx::TransitionView {
     gdi::Bitmap fitted_;
     const imaging::Picture* fittedSource_ = nullptr;
     std::unique_ptr<fx::TTransitionEffects> engine_;
+    MovingSlide moving_, previousMoving_;
+    gdi::Bitmap previousStill_;
+    bool coverage_ = false;  // the engine runs on coverage pictures
+    gdi::Bitmap before_, after_, mixed_;
 };
 
 }  // namespace qv::playback

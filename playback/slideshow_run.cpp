@@ -1,6 +1,8 @@
 #include "playback/slideshow_run.h"
 
 #include "common/text_members.h"
+#include "playback/motion.h"
+#include "playback/slide_rules.h"
 #include "transitions/registry.h"
 
 namespace qv::playback {
@@ -13,7 +15,13 @@ SlideshowRun::SlideshowRun(RunWindow& window, PictureView& runView, SongControl*
       options_(options),
       random_(random),
       timer6_(host.CreateTimer()),
-      timer7_(host.CreateTimer()) {
+      timer7_(host.CreateTimer()),
+      host_(host),
+      motionTimer_(host.CreateFrameTimer()) {
+    motionTimer_->SetInterval(host.FrameIntervalMs());
+    motionTimer_->OnTimer = [this] {
+        if (view_.Moving() && !view_.EffectRunning()) view_.Refresh();
+    };
     timer6_->SetInterval(2000);
     timer6_->OnTimer = [this] { Timer6Timer(); };
     timer7_->SetInterval(10);
@@ -23,6 +31,7 @@ SlideshowRun::SlideshowRun(RunWindow& window, PictureView& runView, SongControl*
 SlideshowRun::~SlideshowRun() {
     timer6_->SetEnabled(false);
     timer7_->SetEnabled(false);
+    motionTimer_->SetEnabled(false);
 }
 
 void SlideshowRun::ResetCounters() {
@@ -39,8 +48,6 @@ void SlideshowRun::StartRun() {
     window_.EnterRunState();
     slideNumber_ = 0;
     effectPosition_ = 0;
-    const int viewTime = window_.ViewTimeSeconds();
-    timer6_->SetInterval(static_cast<uint32_t>(viewTime > 0 ? viewTime : 1) * 1000u);
     window_.SetPreviewTimersEnabled(false);
     timer7_->SetEnabled(true);
     if (options_.musicFirst && songs_) songs_->StartMusic();
@@ -79,8 +86,33 @@ void SlideshowRun::ShowNextSlide(bool advance) {
     view_.CapturePrevious();
     view_.SetPicture(window_.PictureAt(slideNumber_ - 1));
     view_.Refresh();
-    currentEffect_ = EffectAtPosition();
-    view_.RunEffect(currentEffect_, window_.DurationMs());
+    const SlideSettings settings = window_.SlideSettingsAt(slideNumber_ - 1);
+    timer6_->SetInterval(
+        static_cast<uint32_t>(SlideViewMs(window_.ViewTimeSeconds(), settings)));
+    currentEffect_ = SlideEffect(EffectAtPosition(), settings);
+    StartMotion(settings, currentEffect_ == fx::ttNone ? 0 : SlideDurationMs(window_.DurationMs(), settings));
+    view_.RunEffect(currentEffect_, SlideDurationMs(window_.DurationMs(), settings));
+}
+
+void SlideshowRun::StartMotion(const SlideSettings& settings, int32_t durationMs) {
+    const int index = slideNumber_ - 1;
+    const std::shared_ptr<const imaging::Picture>& picture = view_.Picture();
+    SlideSettingsList slides;
+    slides.autoMotionSeed = window_.AutoMotionSeed();
+    slides.Set(static_cast<size_t>(index), settings);
+    std::optional<SlideMotion> motion;
+    if (picture && !picture->Empty() && view_.ClientWidth() > 0 && view_.ClientHeight() > 0)
+        motion = MotionOfSlide(slides, index, picture->Width(), picture->Height(),
+                               view_.ClientWidth(), view_.ClientHeight());
+    // Visible through its transition, its view time and the next picture's
+    // transition (none after the last picture of a run without replay).
+    const bool next = slideNumber_ < window_.PictureCount() || window_.ReplayOn();
+    const SlideSettings nextSettings =
+        window_.SlideSettingsAt(slideNumber_ < window_.PictureCount() ? slideNumber_ : 0);
+    const double span = durationMs + SlideViewMs(window_.ViewTimeSeconds(), settings) +
+                        (next ? SlideDurationMs(window_.DurationMs(), nextSettings) : 0);
+    view_.SetMotion(motion, host_.TickCount(), span);
+    motionTimer_->SetEnabled(motion.has_value());
 }
 
 void SlideshowRun::Timer7Timer() {
@@ -90,6 +122,7 @@ void SlideshowRun::Timer7Timer() {
 void SlideshowRun::EndRun() {
     timer6_->SetEnabled(false);
     timer7_->SetEnabled(false);
+    motionTimer_->SetEnabled(false);
     view_.ClearPicture();
     view_.Refresh();
     window_.SetPreviewTimersEnabled(true);
@@ -105,6 +138,7 @@ void SlideshowRun::RunViewKeyPress(char key) {
 
 void SlideshowRun::StopForClose() {
     timer7_->SetEnabled(false);
+    motionTimer_->SetEnabled(false);
     timer6_->SetEnabled(false);
     StopMusicIfPlaying();
 }

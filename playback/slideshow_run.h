@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/slide_settings.h"
 #include "platform/host/host.h"
 #include "platform/imaging/picture.h"
 #include "playback/picture_view.h"
@@ -34,6 +35,10 @@ class RunWindow {
     virtual int DurationMs() const = 0;
     virtual bool RandomEffectOn() const = 0;
     virtual bool ReplayOn() const = 0;
+    // The picture's own settings (0-based index); none unless given.
+    virtual SlideSettings SlideSettingsAt(int /*index*/) const { return {}; }
+    // Automatic motion's seed when it is on.
+    virtual std::optional<uint32_t> AutoMotionSeed() const { return std::nullopt; }
 
     // Saves the bounds, hides the editing panel, maximises the borderless
     // window and gives the run view the keyboard focus (and hides the mouse
@@ -83,6 +88,8 @@ class SlideshowRun {
   private:
     void StopMusicIfPlaying();
     int EffectAtPosition() const;
+    // Gives the slide's picture its motion over the time it is visible.
+    void StartMotion(const SlideSettings& settings, int32_t durationMs);
 
     RunWindow& window_;
     PictureView& view_;
@@ -91,6 +98,9 @@ class SlideshowRun {
     RandomGenerator& random_;
     std::unique_ptr<host::Timer> timer6_;
     std::unique_ptr<host::Timer> timer7_;
+    host::Host& host_;
+    // Repaints a moving picture at the display's rate between transitions.
+    std::unique_ptr<host::Timer> motionTimer_;
     int slideNumber_ = 1;
     int effectPosition_ = 0;
     int currentEffect_ = 0;

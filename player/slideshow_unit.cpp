@@ -140,6 +140,9 @@ void TSlideshowForm::LoadPackage() {
     Progress(5);
     Status("Loading Preferences...");
     ApplyPreferences(ReadPreferences(workFolder_));
+    // A faulty settings line leaves its picture as the show: nothing may
+    // stop the show.
+    slides_ = ReadSlideSettings(workFolder_).list;
     window_.PrepareRunView(ColourOfValue(prefs_.background));
 
     window_.SetProgressVisible(false);

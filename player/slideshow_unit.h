@@ -72,6 +72,7 @@ class TSlideshowForm final : private playback::RunWindow, private playback::Song
     int SelectedSong() const override { return selected_; }
     const std::vector<std::string>& EffectList() const { return effects_; }
     const PlaybackPreferences& Preferences() const { return prefs_; }
+    const SlideSettingsList& Slides() const { return slides_; }
     // True once loading has failed (the error has been reported).
     bool LoadFailed() const { return loadFailed_; }
     const std::string& WorkFolder() const { return workFolder_; }
@@ -84,6 +85,10 @@ class TSlideshowForm final : private playback::RunWindow, private playback::Song
     int DurationMs() const override { return prefs_.duration; }
     bool RandomEffectOn() const override { return prefs_.randomEffect; }
     bool ReplayOn() const override { return prefs_.replay; }
+    SlideSettings SlideSettingsAt(int index) const override {
+        return slides_.At(static_cast<size_t>(index));
+    }
+    std::optional<uint32_t> AutoMotionSeed() const override { return slides_.autoMotionSeed; }
     void EnterRunState() override { window_.EnterRunState(); }
     void LeaveRunState() override { window_.LeaveRunState(); }
     void CloseWindow() override { window_.Close(); }
@@ -131,6 +136,7 @@ class TSlideshowForm final : private playback::RunWindow, private playback::Song
     std::string playCaption_ = "Play";
     std::vector<std::string> effects_;
     PlaybackPreferences prefs_;
+    SlideSettingsList slides_;
     bool activated_ = false;
     bool loadFailed_ = false;
 };

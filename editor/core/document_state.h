@@ -21,6 +21,7 @@ struct DocumentContent {
     std::vector<std::string> effects;
     std::vector<std::string> songs;
     PlaybackPreferences preferences;
+    std::vector<std::string> slides{};  // the pictures' own settings as written
     bool operator==(const DocumentContent&) const = default;
 };
 

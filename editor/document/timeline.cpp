@@ -124,6 +124,37 @@ void Timeline::Clear() {
     ClearSelection();
 }
 
+void Timeline::SetSlideSettings(int index, SlideSettings settings) {
+    entries_.at(static_cast<size_t>(index)).slide.settings = std::move(settings);
+}
+
+void Timeline::SetSlideLine(int index, SlideLine line) {
+    entries_.at(static_cast<size_t>(index)).slide = std::move(line);
+}
+
+void Timeline::ApplyToSelected(const SlideSettings& settings) {
+    for (int index : selected_) {
+        SlideSettings& s = entries_.at(static_cast<size_t>(index)).slide.settings;
+        std::vector<std::string> unknown = std::move(s.unknownFields);
+        s = settings;
+        s.unknownFields = std::move(unknown);
+    }
+}
+
+void Timeline::SetEveryViewTime(int32_t tenths) {
+    for (Entry& entry : entries_) entry.slide.settings.viewTenths = tenths;
+}
+
+SlideSettingsList Timeline::SlideList(SlideSettingsList showWide) const {
+    showWide.slides.clear();
+    for (const Entry& entry : entries_) showWide.slides.push_back(entry.slide);
+    // Trailing pictures without settings or a read line need no line.
+    while (!showWide.slides.empty() && !showWide.slides.back().readText &&
+           showWide.slides.back().settings == SlideSettings{})
+        showWide.slides.pop_back();
+    return showWide;
+}
+
 void Timeline::ReplacePicture(int index, imaging::Picture picture) {
     auto shared = std::make_shared<const imaging::Picture>(std::move(picture));
     ReplaceEdited(index, PictureSource::OfPicture(*shared), shared);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/slide_settings.h"
 #include "editor/document/picture_cache.h"
 #include "editor/document/picture_source.h"
 #include "platform/imaging/loader.h"
@@ -32,6 +33,8 @@ struct Entry {
     std::string bottomCaption;  // the file's name
     // Grows whenever the picture is replaced: the key of the cached thumbnail.
     uint64_t version = 0;
+    // The picture's own settings, which move with it.
+    SlideLine slide;
 };
 
 class Timeline {
@@ -94,6 +97,19 @@ class Timeline {
     // its picture, which the cache keeps.
     void ReplaceEdited(int index, SourcePtr edited,
                        std::shared_ptr<const imaging::Picture> picture);
+
+    // Gives entry `index` its own settings (a line read from a package keeps
+    // its bytes unless the settings differ from what it gave).
+    void SetSlideSettings(int index, SlideSettings settings);
+    void SetSlideLine(int index, SlideLine line);
+    // "Apply to selected": every selected entry takes the settings; the
+    // fields of later versions each entry carries stay its own.
+    void ApplyToSelected(const SlideSettings& settings);
+    // Fit to Music: every entry gets the same own view time.
+    void SetEveryViewTime(int32_t tenths);
+    // `showWide` (its automatic motion) with every entry's settings in
+    // entry order, for a package.
+    SlideSettingsList SlideList(SlideSettingsList showWide) const;
 
     // Moves the selected entries, in their order, as one block in front of
     // the entry now at `target` (or to the end when target == Count()); the

@@ -124,3 +124,28 @@ TEST(Timeline, DropTargetsThumbnailSizesAndShortenedCaptions) {
     EXPECT_EQ(ShortenCaption("x\xc3\xa9t\xc3\xa9.jpg", upTo(9)),
               "...\xc3\xa9.jpg");  // whole code points
 }
+
+TEST(Timeline, PicturesSettingsMoveWithThemAndApplyToTheSelection) {
+    Timeline t = Letters("ABCD");
+    t.SetSlideSettings(1, ParseSlideSettings("view=3 later=1"));
+    t.SetSelection({1, 2}, 1);
+    t.ApplyToSelected(ParseSlideSettings("effect=9 motion=0,0,1,1>0.1,0.1,0.5,0.5"));
+    EXPECT_EQ(FormatSlideSettings(t.At(1).slide.settings),
+              "effect=9 motion=0,0,1,1>0.1,0.1,0.5,0.5 later=1");
+    EXPECT_EQ(FormatSlideSettings(t.At(2).slide.settings), "effect=9 motion=0,0,1,1>0.1,0.1,0.5,0.5");
+    EXPECT_EQ(t.At(0).slide.settings, SlideSettings{});
+
+    // Moving the block carries the settings; trailing pictures without any
+    // need no line.
+    t.SetSelection({1, 2}, 1);
+    t.MoveSelectedTo(0);
+    EXPECT_EQ(Order(t), "BCAD");
+    EXPECT_EQ(t.At(0).slide.settings.effect, 9);
+    const SlideSettingsList list = t.SlideList({});
+    ASSERT_EQ(list.slides.size(), 2u);
+    EXPECT_EQ(SlideMemberLines(list).back(), "effect=9 motion=0,0,1,1>0.1,0.1,0.5,0.5");
+
+    t.SetEveryViewTime(42);
+    for (const Entry& e : t.Entries()) EXPECT_EQ(e.slide.settings.viewTenths, 42);
+    EXPECT_EQ(t.At(0).slide.settings.effect, 9) << "the other settings stay";
+}

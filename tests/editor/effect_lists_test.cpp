@@ -167,3 +167,38 @@ TEST(SlideshowDurationTest, HalvesGoToTheEvenNeighbour) {
 
 }  // namespace
 }  // namespace qv::editor
+
+namespace qv::editor {
+namespace {
+
+TEST(SlideshowDurationTest, PicturesOwnTimesCountInTheFigure) {
+    std::vector<SlideSettings> slides(3);
+    EXPECT_EQ(SlideshowDurationSeconds(1000, 2000, slides), 9);
+    slides[1] = ParseSlideSettings("view=0.5 duration=250");
+    slides[2] = ParseSlideSettings("view=10.2");
+    EXPECT_EQ(SlideshowDurationSeconds(1000, 2000, slides), 15);  // 3 + 0.75 + 11.2 = 14.95
+}
+
+TEST(FitToMusicTest, OneViewTimeMakesOnePassLastAsLongAsThePlayList) {
+    std::vector<SlideSettings> slides(4);
+    slides[0] = ParseSlideSettings("duration=500 view=9");
+    // 60 s of music, transitions 500 + 3 x 1000 ms: 56.5 s over 4 pictures.
+    MusicFit fit = FitViewTimeToMusic(60000, 1000, slides);
+    ASSERT_TRUE(fit.fits);
+    EXPECT_EQ(fit.viewTenths, 141);  // 14.125 s to the nearest tenth
+    for (SlideSettings& s : slides) s.viewTenths = fit.viewTenths;
+    EXPECT_EQ(SlideshowDurationSeconds(1000, 2000, slides), 60);
+
+    // Too short: below 0.5 s a picture; nothing fits.
+    fit = FitViewTimeToMusic(5000, 1000, slides);
+    EXPECT_FALSE(fit.fits);
+    EXPECT_NE(fit.message.find("too short"), std::string::npos);
+    EXPECT_FALSE(FitViewTimeToMusic(0, 1000, slides).fits);
+    EXPECT_FALSE(FitViewTimeToMusic(60000, 1000, {}).fits);
+    // Exactly the shortest view time still fits; a very long list caps at 100 s.
+    EXPECT_EQ(FitViewTimeToMusic(3500 + 2000, 1000, slides).viewTenths, 5);
+    EXPECT_EQ(FitViewTimeToMusic(3600000, 1000, slides).viewTenths, 1000);
+}
+
+}  // namespace
+}  // namespace qv::editor

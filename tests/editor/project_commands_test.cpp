@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "common/container.h"
 #include "common/package.h"
 #include "editor/form_dialogs.h"
+#include "editor/picture_settings_dialog.h"
 #include "editor/thumb_strip.h"
 #include "platform/imaging/jpeg_writer.h"
 #include "platform/imaging/page_loader.h"
@@ -131,6 +136,96 @@ TEST_F(ProjectCommands, SaveClearOpenRoundTrip) {
     EXPECT_EQ(a.pictures.size(), b.pictures.size());
     EXPECT_EQ(a.effectLines, b.effectLines);
     EXPECT_EQ(a.preferences, b.preferences);
+}
+
+TEST_F(ProjectCommands, PicturesOwnSettingsMoveWithThemAndComeBackByteForByte) {
+    AddPictures({Picture("a.jpg", 40, 30), Picture("b.jpg", 16, 48), Picture("c.jpg", 8, 8)});
+    form.TimeLine().SetSlideSettings(0, ParseSlideSettings("view=0.5 duration=250"));
+    const std::string file = root / "own.qv2";
+    Save(file);
+    ASSERT_TRUE(f.host.messages.empty()) << f.host.messages.front();
+    SlideshowPackage read = ReadPackage(file, root / "check1");
+    EXPECT_EQ(SlideMemberLines(read.slides),
+              (std::vector<std::string>{"Quorvane slides 1", "view=0.5 duration=250"}));
+
+    // A hand-edited member: odd spacing, a faulty line, a key of a later version.
+    const std::string parts = root / "parts";
+    fs::create_directories(parts);
+    UnpackFiles(file, parts);
+    const std::string member = "Quorvane slides 1\r\nauto-motion=5\r\nview=7.0  future=x\r\n"
+                               "effect=0\r\nduration=400\r\n";
+    std::ofstream(parts + "/Slides.txt", std::ios::binary) << member;
+    const std::string edited = root / "edited.qv2";
+    PackFiles({parts + "/CompImage.qvt", parts + "/Transitions.txt", parts + "/Preferences.txt",
+               parts + "/Slides.txt"},
+              edited);
+    Open(edited);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages.front().find("Slides.txt line 4"), std::string::npos)
+        << f.host.messages.front();
+    f.host.messages.clear();
+    ASSERT_EQ(form.TimeLine().Count(), 3);
+    EXPECT_EQ(form.TimeLine().At(0).slide.settings.viewTenths, 70);
+    EXPECT_EQ(form.TimeLine().At(2).slide.settings.durationMs, 400);
+    EXPECT_EQ(form.Label10->text(), "13");  // 1000 + 7000, 1000 + 2000, 400 + 2000 ms
+    EXPECT_EQ(form.windowTitle().indexOf('*'), -1) << "opened clean";
+
+    const std::string again = root / "again.qv2";
+    Save(again);
+    const std::string back = root / "back";
+    fs::create_directories(back);
+    UnpackFiles(again, back);
+    EXPECT_EQ(test::ReadAll(back + "/Slides.txt"), member);
+
+    // A changed setting marks the show modified and rewrites only its line.
+    form.TimeLine().SetSlideSettings(2, ParseSlideSettings("duration=500"));
+    EXPECT_NE(form.CurrentContent().slides, SlideMemberLines(read.slides));
+    Save(again);
+    UnpackFiles(again, back);
+    EXPECT_EQ(test::ReadAll(back + "/Slides.txt"),
+              "Quorvane slides 1\r\nauto-motion=5\r\nview=7.0  future=x\r\neffect=0\r\n"
+              "duration=500\r\n");
+}
+
+TEST_F(ProjectCommands, PictureSettingsApplyToTheSelectionAndFitToMusic) {
+    AddPictures({Picture("a.jpg"), Picture("b.jpg"), Picture("c.jpg")});
+    form.TimeLine().SetSelection({0, 2}, 2);
+    form.btnPictureSettings->click();
+    PictureSettingsDialog& d = *form.PictureSettings;
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.viewSeconds->isEnabled()) << "as the show until ticked";
+    d.ownView->setChecked(true);
+    d.viewSeconds->setValue(3.5);
+    d.ownMotion->setChecked(true);
+    d.frames[4]->setValue(0.25);
+    d.frames[6]->setValue(0.5);
+    d.frames[7]->setValue(0.5);
+    d.ease->setCurrentIndex(1);
+    d.autoMotion->setChecked(true);
+    d.autoSeed->setValue(12);
+    d.applyButton->click();
+    const document::Timeline& line = form.TimeLine();
+    EXPECT_EQ(FormatSlideSettings(line.At(0).slide.settings),
+              "view=3.5 motion=0,0,1,1>0.25,0,0.5,0.5 ease=smooth");
+    EXPECT_EQ(line.At(2).slide.settings, line.At(0).slide.settings);
+    EXPECT_EQ(line.At(1).slide.settings, SlideSettings{});
+    EXPECT_EQ(form.AutoMotionSeed(), 12u);
+    EXPECT_EQ(form.Label10->text(), "12");  // 3 x 1000 + 3500 + 2000 + 3500 ms
+    EXPECT_TRUE(form.Modified());
+
+    // A play list of 2 s is too short for 3 pictures and their transitions.
+    AddSongs({Song("short.wav", 2)});
+    form.btnFitToMusic->click();
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find("too short"), std::string::npos);
+    EXPECT_EQ(line.At(0).slide.settings.viewTenths, 35) << "nothing changed";
+    f.host.messages.clear();
+    AddSongs({Song("long.wav", 10)});
+    form.btnFitToMusic->click();
+    EXPECT_TRUE(f.host.messages.empty());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(line.At(i).slide.settings.viewTenths, 30);  // (12 - 3) / 3
+    EXPECT_EQ(form.Label10->text(), "12");
+    EXPECT_EQ(form.spnViewSlide->value(), 2) << "the show's own view time stays";
 }
 
 TEST_F(ProjectCommands, SaveWithAnEmptyTimeLineAsksNothing) {

@@ -247,6 +247,30 @@ TEST(PlayerRun, TwoPicturesTwoTransitionsTwoViewTimesThenTheWindowCloses) {
     EXPECT_FALSE(p.form->Run().Running());
 }
 
+TEST(PlayerRun, PicturesOwnSettingsTimeTheRunAndAFaultyLineStopsNothing) {
+    RawPackage package = test::PicturesPackage(3, /*viewTime*/ 3, /*duration*/ 400);
+    package.slideLines = {"Quorvane slides 1", "duration=250 view=0.5 motion=0,0,1,1>0.2,0.2,0.5,0.5",
+                          "view=nonsense", "effect=7"};
+    Player p(&package);
+    auto& view = p.form->RunView();
+    EXPECT_TRUE(view.Moving());
+    const uint64_t expected[][2] = {{250, 500}, {400, 3000}, {400, 3000}};
+    for (int slide = 1; slide <= 3; ++slide) {
+        ASSERT_TRUE(view.EffectRunning()) << slide;
+        if (slide == 3) {
+            EXPECT_EQ(p.form->Run().CurrentEffect(), 7);
+        }
+        const uint64_t transition = p.host.RunUntil([&] { return !view.EffectRunning(); }, 100000);
+        EXPECT_GE(transition, expected[slide - 1][0]) << slide;
+        EXPECT_LE(transition, expected[slide - 1][0] + 20) << slide;
+        const uint64_t viewing =
+            p.host.RunUntil([&] { return view.EffectRunning() || p.window.closes > 0; }, 100000);
+        EXPECT_GE(viewing, expected[slide - 1][1]) << slide;
+        EXPECT_LE(viewing, expected[slide - 1][1] + 20) << slide;
+    }
+    EXPECT_EQ(p.window.closes, 1);
+}
+
 TEST(PlayerRun, PicturesAreDecodedAsTheirSlidesComeAtMostTwoAtATime) {
     RawPackage package;
     const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};

@@ -38,6 +38,10 @@ void WriteRawPackage(const RawPackage& package, const std::string& scratch,
         WriteTextLines(scratch + "/Preferences.txt", package.preferenceLines);
         members.push_back(scratch + "/Preferences.txt");
     }
+    if (!package.slideLines.empty()) {
+        WriteTextLines(scratch + "/Slides.txt", package.slideLines);
+        members.push_back(scratch + "/Slides.txt");
+    }
     PackFiles(members, packagePath);
 }
 

@@ -16,6 +16,8 @@ struct RawPackage {
     std::vector<std::string> effectLines{"1. Cross Fade"};
     std::vector<std::string> preferenceLines{"2", "1000", "0", "0", "0", "20"};
     bool withPreferences = true;
+    // The pictures' own settings; none means no Slides.txt.
+    std::vector<std::string> slideLines;
 };
 
 // Writes the package to packagePath, using scratch (a folder that exists) for

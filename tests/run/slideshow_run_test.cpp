@@ -42,6 +42,8 @@ struct Window : RunWindow {
     void LeaveRunState() override { ++leaves; }
     void SetPreviewTimersEnabled(bool on) override { previews = on; }
     void CloseWindow() override { ++closes; }
+    SlideSettingsList slides;
+    SlideSettings SlideSettingsAt(int i) const override { return slides.At(static_cast<size_t>(i)); }
 
     void AddPictures(int n) {
         for (int i = 0; i < n; ++i) {
@@ -158,6 +160,30 @@ TEST(SlideshowRun, SequentialAndRandomEffectPositions) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(one.run.CurrentEffect(), 33);
         one.UntilNextSlide();
+    }
+}
+
+TEST(SlideshowRun, APicturesOwnEffectDurationAndViewTimeLeaveTheOthersTheirSequence) {
+    Rig r;
+    r.window.AddPictures(4);
+    r.window.effects = {"5. Wipe Left to Right", "7. Wipe Right to Left", "9. Wipe Top to Bottom"};
+    r.window.slides.Set(1, ParseSlideSettings("effect=33 duration=250 view=0.5"));
+    r.window.slides.Set(2, ParseSlideSettings("view=4.2"));
+    r.run.StartRun();
+    std::vector<int> used{r.run.CurrentEffect()};
+    std::vector<uint64_t> gaps;
+    for (int i = 0; i < 3; ++i) {
+        gaps.push_back(r.UntilNextSlide());
+        used.push_back(r.run.CurrentEffect());
+    }
+    // Picture 2 takes its own effect; the position still moved past 9.
+    EXPECT_EQ(used, (std::vector<int>{7, 33, 5, 7}));
+    // Each gap is the transition of the slide shown plus its view time (and
+    // at most one 10 ms watch).
+    const uint64_t expected[] = {1000 + 2000, 250 + 500, 1000 + 4200};
+    for (size_t i = 0; i < gaps.size(); ++i) {
+        EXPECT_GE(gaps[i], expected[i]) << i;
+        EXPECT_LE(gaps[i], expected[i] + 11) << i;
     }
 }
 

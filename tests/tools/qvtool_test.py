@@ -66,10 +66,27 @@ with tempfile.TemporaryDirectory() as d:
     open(ppath, "wb").write(package)
     expected = ("pictures: 2\nsong: A song.wav\nsong: b song.mp3\n"
                 "effect: 7. Wipe Right to Left\neffect: 1. Cross Fade\n"
-                "view time: 5\nduration: 2500\nbackground: 255\nrandom effect: 1\nreplay: 0\nvolume: 200\n")
+                "view time: 5\nduration: 2500\nbackground: 255\nrandom effect: 1\nreplay: 0\nvolume: 200\n"
+                "automatic motion: off\npicture 1: as the show\npicture 2: as the show\n")
     got = run("show", ppath)
     check(got == expected, "show:\n" + got)
     check(os.listdir(env_root) == [], "show leaves no temporary folder behind")
+
+    # Each picture's own settings; a faulty line is reported and the rest shown.
+    slides = container([
+        (b"CompImage.qvt", images),
+        (b"Transitions.txt", b"1. Cross Fade\r\n"),
+        (b"Preferences.txt", b"2\r\n1000\r\n0\r\n0\r\n0\r\n20\r\n"),
+        (b"Slides.txt", b"Quorvane slides 1\r\nauto-motion=9\r\n"
+                        b"view=2.5  motion=0,0,1,1>0.1,0.2,0.5,0.5 ease=smooth\r\neffect=999\r\n"),
+    ])
+    spath = os.path.join(d, "slides.qv2")
+    open(spath, "wb").write(slides)
+    p = subprocess.run([QVTOOL, "show", spath], capture_output=True, text=True, timeout=20)
+    check(p.returncode == 0 and p.stdout.endswith(
+        "automatic motion: seed 9\npicture 1: view=2.5 motion=0,0,1,1>0.1,0.2,0.5,0.5 ease=smooth\n"
+        "picture 2: as the show\n"), "show slides:\n" + p.stdout)
+    check("Slides.txt line 4" in p.stderr and "effect=999" in p.stderr, "slides error: " + p.stderr)
 
     # create: pictures through the loader, preferences and effects from options
     red = os.path.join(d, "red.png")
@@ -79,8 +96,13 @@ with tempfile.TemporaryDirectory() as d:
         "--volume", "50", "--effects", "5,212", red, red)
     got = run("show", made)
     check(got == "pictures: 2\neffect: 5. Wipe Left to Right\neffect: 212. 5 Pointed Star Wipe In and Out\n"
-          "view time: 7\nduration: 300\nbackground: 16711680\nrandom effect: 1\nreplay: 0\nvolume: 50\n",
+          "view time: 7\nduration: 300\nbackground: 16711680\nrandom effect: 1\nreplay: 0\nvolume: 50\n"
+          "automatic motion: off\npicture 1: as the show\npicture 2: as the show\n",
           "create:\n" + got)
+    auto = os.path.join(d, "auto.qv2")
+    run("create", auto, "--auto-motion", "4294967295", red)
+    check("automatic motion: seed 4294967295\n" in run("show", auto), "create --auto-motion")
+    run("create", os.path.join(d, "bad.qv2"), "--auto-motion", "-1", red, ok=False)
     run("create", os.path.join(d, "bad.qv2"), "--view", "1", red, ok=False)
     run("create", os.path.join(d, "bad.qv2"), cpath, ok=False)
     check(not os.path.exists(os.path.join(d, "bad.qv2")), "a failed create leaves no file")

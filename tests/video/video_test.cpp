@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "platform/imaging/page_loader.h"
 #include "platform/video/soundtrack.h"
 #include "platform/video/video_reader.h"
+#include "playback/fixed_rate_show.h"
 #include "playback/video_export.h"
 #include "tests/audio/song_fixtures.h"
 #include "tests/common/temp_dir.h"
@@ -185,6 +187,68 @@ TEST_F(VideoFiles, LoadAsTheirFrames) {
     // Not a video: nothing, no placeholder.
     test::WriteFile(dir / "fake.mp4", "not a video at all");
     EXPECT_TRUE(imaging::LoadPictures(dir / "fake.mp4").empty());
+}
+
+// A show of moving pictures comes out of the codec as the fixed-rate show
+// (the frames the run shows) renders it, transitions included.
+TEST_F(VideoFiles, MovingPicturesSurviveTheCodecAsWellAsStillOnes) {
+    playback::ShowContent show;
+    show.pictureCount = 2;
+    show.pictureAt = [](int index) {
+        auto p = std::make_shared<imaging::Picture>(400, 240);
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 400; ++x) {
+                // Detail in brightness, gentle colour: what 4:2:0 keeps.
+                const double grey = 120 + 50 * std::sin(x * 0.05 + index) +
+                                    40 * std::sin(y * 0.06 - x * 0.02);
+                uint8_t* px = p->Row(y) + 3 * x;
+                px[0] = static_cast<uint8_t>(grey - 20 + 10 * index);
+                px[1] = static_cast<uint8_t>(grey);
+                px[2] = static_cast<uint8_t>(grey + 20 - 10 * index);
+            }
+        return std::shared_ptr<const imaging::Picture>(p);
+    };
+    show.effectLines = {fx::EffectListLine(5)};
+    show.preferences.viewTime = 2;
+    show.preferences.duration = 1000;
+    playback::VideoExportSettings settings = Small();
+    settings.width = 320;
+    settings.height = 192;
+
+    // PSNR of exported frames against the fixed-rate show's, at frames in the
+    // first view, in the transition and in the second view.
+    const size_t checked[] = {15, 32, 35, 50};
+    auto psnrs = [&](const playback::ShowContent& content, const std::string& file) {
+        EXPECT_TRUE(playback::ExportVideo(content, settings, file));
+        playback::FixedRateShow reference(content, 320, 192, settings.fps, settings.seed);
+        std::vector<std::shared_ptr<const gdi::Bitmap>> frames;
+        while (auto f = reference.NextFrame()) frames.push_back(f);
+        const auto decoded = imaging::LoadPictures(file);
+        std::vector<double> result;
+        if (decoded.size() != frames.size()) return result;
+        for (size_t k : checked) {
+            double squares = 0;
+            for (int y = 0; y < 192; ++y)
+                for (int i = 0; i < 320 * 3; ++i) {
+                    const double d = double(decoded[k].picture.Row(y)[i]) - frames[k]->Row(y)[i];
+                    squares += d * d;
+                }
+            result.push_back(10 * std::log10(255.0 * 255.0 / (squares / (320 * 192 * 3) + 1e-12)));
+        }
+        return result;
+    };
+    const std::vector<double> still = psnrs(show, dir / "still.mp4");
+    show.slides.autoMotionSeed = 4;
+    show.slides.Set(1, ParseSlideSettings("motion=0,0,0.6,0.6>0.4,0.4,0.6,0.6 ease=smooth"));
+    const std::vector<double> moving = psnrs(show, dir / "moving.mp4");
+    ASSERT_EQ(still.size(), 4u);
+    ASSERT_EQ(moving.size(), 4u);
+    // The codec's colour path alone costs this content some 39 dB even
+    // standing still; motion must cost nothing beyond it.
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GE(moving[i], 36.0) << "frame " << checked[i];
+        EXPECT_GE(moving[i], still[i] - 1.0) << "frame " << checked[i];
+    }
 }
 
 TEST_F(VideoFiles, BeyondTheCapGiveEvenlySpacedFrames) {

@@ -45,6 +45,16 @@ void Show(const Args& args) {
     std::printf("random effect: %d\n", p.randomEffect ? 1 : 0);
     std::printf("replay: %d\n", p.replay ? 1 : 0);
     std::printf("volume: %d\n", p.volume);
+    if (package.slides.autoMotionSeed)
+        std::printf("automatic motion: seed %u\n", *package.slides.autoMotionSeed);
+    else
+        std::printf("automatic motion: off\n");
+    for (size_t i = 0; i < package.pictures.size(); ++i) {
+        const std::string fields = FormatSlideSettings(package.slides.At(i));
+        std::printf("picture %zu: %s\n", i + 1, fields.empty() ? "as the show" : fields.c_str());
+    }
+    for (const std::string& error : package.slideErrors)
+        std::fprintf(stderr, "qvtool show: %s\n", error.c_str());
 }
 
 }  // namespace qv::tool

@@ -35,6 +35,15 @@ int32_t Colour(const std::string& hex) {
     return static_cast<int32_t>(((rgb >> 16) & 0xff) | (rgb & 0xff00) | ((rgb & 0xff) << 16));
 }
 
+uint32_t Seed(const std::string& text) {
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] < '0' || text[0] > '9' || *end != '\0' || v > UINT32_MAX)
+        throw std::runtime_error("--auto-motion takes a seed from 0 to 4294967295, not \"" +
+                                 text + "\"");
+    return static_cast<uint32_t>(v);
+}
+
 std::vector<std::string> EffectLines(const std::string& list) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -74,6 +83,8 @@ void Create(const Args& args) {
             content.preferences.randomEffect = true;
         else if (a == "--replay")
             content.preferences.replay = true;
+        else if (a == "--auto-motion")
+            content.slides.autoMotionSeed = Seed(value());
         else if (a == "--effects")
             content.effectLines = EffectLines(value());
         else if (a == "--songs") {

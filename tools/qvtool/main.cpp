@@ -21,7 +21,7 @@ const Command kCommands[] = {
     {"export", "qvtool export PACKAGE OUT [--target web] [--reduce auto|always|never]", Export},
     {"create",
      "qvtool create OUT.qv2 [--view S] [--duration MS] [--background RRGGBB] [--random] [--replay] "
-     "[--volume V] [--effects N,N,...] PICTURE... [--songs SONG...]",
+     "[--volume V] [--effects N,N,...] [--auto-motion SEED] PICTURE... [--songs SONG...]",
      Create},
     {"probe", "qvtool probe [--jpeg-params] FILE...", Probe},
     {"video",

@@ -110,6 +110,9 @@ void Video(const Args& args) {
     content.effectLines = read.effectLines;
     content.preferences = read.preferences;
     content.songs = read.songs;
+    content.slides = read.slides;
+    for (const std::string& error : read.slideErrors)
+        std::fprintf(stderr, "qvtool video: %s\n", error.c_str());
     if (content.pictureCount == 0)
         throw std::runtime_error("The package \"" + package + "\" holds no pictures");
 

@@ -1,0 +1,45 @@
+#pragma once
+// "Picture Settings": the selected pictures' own view time, transition,
+// duration and motion, each either the picture's own or "as the show", and
+// the show-wide automatic motion. The dialog only shows and collects
+// settings; the window applies them (Apply to selected).
+
+#include <QDialog>
+
+#include <cstdint>
+#include <optional>
+
+#include "common/slide_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QPushButton;
+class QSpinBox;
+
+namespace qv::editor {
+
+class PictureSettingsDialog final : public QDialog {
+  public:
+    explicit PictureSettingsDialog(QWidget* parent);
+
+    // Shows the settings of the current picture.
+    void Load(const SlideSettings& settings);
+    // The settings as the controls give them (unknown fields empty).
+    SlideSettings Settings() const;
+
+    void LoadAutoMotion(std::optional<uint32_t> seed);
+    std::optional<uint32_t> AutoMotion() const;
+
+    QCheckBox *ownView, *ownEffect, *ownDuration, *ownMotion, *autoMotion;
+    QDoubleSpinBox* viewSeconds;
+    QComboBox *effect, *ease;
+    QSpinBox *duration, *autoSeed;
+    QDoubleSpinBox* frames[8];  // start x, y, w, h, then end x, y, w, h
+    QPushButton *applyButton, *closeButton;
+
+  private:
+    void UpdateEnabled();
+};
+
+}  // namespace qv::editor
