@@ -51,7 +51,9 @@ std::wstring Quoted(const std::wstring& argument) {
 
 int RunPlayer(const std::string& player, const std::string& workFolder) {
     const std::wstring program = qv::windows::WidePath(player);
-    std::wstring command = Quoted(program) + L" " + Quoted(qv::windows::WidePath(workFolder));
+    // The work folder as the player's own WorkRoot names it ("/" between its
+    // parts, which Windows takes as well), so the player recognises it.
+    std::wstring command = Quoted(program) + L" " + Quoted(qv::windows::WideText(workFolder));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     // The player's messages go where ours go (a console, a file, or nowhere).

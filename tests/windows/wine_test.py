@@ -30,7 +30,7 @@ import tempfile
 import time
 import zlib
 
-QVTOOL, BUILD = sys.argv[1:3]
+QVTOOL, BUILD = (os.path.abspath(a) for a in sys.argv[1:3])
 BIN = os.path.join(os.path.dirname(QVTOOL), "windows")
 PROGRAMS = ["Unpacker.exe", "QuorvaneToExe.exe"]
 OBJDUMP = "x86_64-w64-mingw32-objdump"
@@ -218,8 +218,7 @@ try:
     check(run.returncode == 0, "exit code %d: %s" % (run.returncode, err))
     check(took >= 2 * 0.25 + 2 * 1, "two transitions and two view times, took %.2f s" % took)
     check(err.splitlines() == ["Uninstalling program..."], "messages of the show: %r" % err)
-    check(os.listdir(root) == ["Quorvane"] and os.listdir(os.path.join(root, "Quorvane")) == [],
-          "left in the work root: %s" % sorted(tree(root)))
+    check(os.path.isdir(root) and not tree(root), "left in the work root: %s" % sorted(tree(root)))
     # The clean-up script runs on after the player: the player's folder, the
     # script and its unique file go.
     left = lambda: sorted(tree(temp) - before_temp)
