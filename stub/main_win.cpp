@@ -7,6 +7,7 @@
 // for it and removes both folders, as the Linux stub does.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -82,7 +83,17 @@ int RunPlayer(const std::string& player, const std::string& workFolder) {
 }  // namespace
 
 int main() {
+    const auto started = std::chrono::system_clock::now();
     try {
+        // For the start-up benchmark (player/start_report.h); the player
+        // inherits the environment.
+        if (::GetEnvironmentVariableW(L"QUORVANE_REPORT_START", nullptr, 0) > 0)
+            ::SetEnvironmentVariableW(
+                L"QUORVANE_STUB_MAIN_US",
+                std::to_wstring(std::chrono::duration_cast<std::chrono::microseconds>(
+                                    started.time_since_epoch())
+                                    .count())
+                    .c_str());
         const std::string self = qv::ProgramPath();
         // Held open while the program runs: shared for reading (a second
         // start of the same file), never for writing.
