@@ -60,8 +60,8 @@ void RefuseUnsafe(const std::string& container, const std::vector<ContainerEntry
     for (const ContainerEntry& e : entries) {
         const std::string why = WindowsNameProblem(e.name);
         if (!why.empty())
-            throw std::runtime_error("Cannot export \"" + container + "\" for Windows: it holds \"" +
-                                     e.name + "\", " + why);
+            throw std::runtime_error("Cannot export \"" + container +
+                                     "\" for Windows: it holds \"" + e.name + "\", " + why);
     }
 }
 
@@ -98,7 +98,8 @@ std::string ExportTargetNames() {
 std::string WithTargetExtension(const ExportTargetInfo& target, const std::string& path) {
     const std::string ext = target.extension;
     if (ext.empty()) return path;
-    if (path.size() > ext.size() && Lower(path.substr(path.size() - ext.size())) == ext) return path;
+    if (path.size() > ext.size() && Lower(path.substr(path.size() - ext.size())) == ext)
+        return path;
     return path + ext;
 }
 
@@ -126,7 +127,8 @@ std::vector<std::string> PreparePackageForWindows(const std::string& packagePath
     if (safe == names) return changed;
     if (PlayOrder(safe) != PlayOrder(names)) {
         const std::vector<size_t> order = PlayOrder(names);
-        const int width = names.size() < 100 ? 2 : static_cast<int>(std::to_string(names.size()).size());
+        const int width =
+            names.size() < 100 ? 2 : static_cast<int>(std::to_string(names.size()).size());
         for (size_t place = 0; place < order.size(); ++place) {
             char number[16];
             std::snprintf(number, sizeof number, "%0*zu ", width, place + 1);

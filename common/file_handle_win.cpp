@@ -7,8 +7,8 @@
 #include <sys/types.h>
 #include <windows.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -75,10 +75,9 @@ FileHandle FileHandle::Create(const std::string& path, int /*mode*/) {
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) &&
         !(a & FILE_ATTRIBUTE_DIRECTORY))
         ::DeleteFileW(wide.c_str());
-    const HANDLE h =
-        ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                      nullptr);
+    const HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     FileHandle file = Adopt(h, _O_RDWR, path, "Cannot create file");
     if (::_chsize_s(file.Get(), 0) != 0) ThrowSystemError("Cannot create file", path, errno);
     return file;

@@ -18,7 +18,7 @@ using windows::WidePath;
 
 struct FolderEntry {
     std::string name;
-    bool isFolder;  // a real folder (a link or junction to one is not)
+    bool isFolder;      // a real folder (a link or junction to one is not)
     bool isFolderLink;  // a link or junction to a folder
 };
 
@@ -41,7 +41,6 @@ std::vector<FolderEntry> ReadFolder(const std::string& folder) {
 char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
-
 
 // "*" and "?" over bytes, ASCII letters without regard to case.
 bool Matches(const char* pattern, const char* name) {
@@ -113,11 +112,12 @@ bool DeleteFolderTree(const std::string& folder, const DeleteFolderHooks& hooks)
 HeldFolder::HeldFolder(const std::string& folder) : path_(WithTrailingSlash(folder)) {
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    const HANDLE h = ::CreateFileW(WidePath(path).c_str(), FILE_LIST_DIRECTORY,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING,
-                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) windows::ThrowSystemError("Cannot open folder", path, ::GetLastError());
+    const HANDLE h = ::CreateFileW(
+        WidePath(path).c_str(), FILE_LIST_DIRECTORY,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        windows::ThrowSystemError("Cannot open folder", path, ::GetLastError());
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(h, &info) ||
         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||

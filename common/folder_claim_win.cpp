@@ -21,8 +21,8 @@ constexpr const char* kLockSuffix = ".lock";
 
 // The held lock, or an empty handle when another holder has it.
 FileHandle TryLock(const std::string& path) {
-    const HANDLE h = ::CreateFileW(windows::WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                   0, nullptr, OPEN_ALWAYS,
+    const HANDLE h = ::CreateFileW(windows::WidePath(path).c_str(),
+                                   GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
@@ -88,7 +88,8 @@ HeldFolder& FolderClaim::Create() {
 void FolderClaim::ShareWithChildren() {
     const intptr_t h = ::_get_osfhandle(lock_.Get());
     if (h != -1)
-        ::SetHandleInformation(reinterpret_cast<HANDLE>(h), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+        ::SetHandleInformation(reinterpret_cast<HANDLE>(h), HANDLE_FLAG_INHERIT,
+                               HANDLE_FLAG_INHERIT);
 }
 
 void FolderClaim::DeleteFolder(const DeleteFolderHooks& hooks) {
@@ -114,7 +115,8 @@ void RemoveStaleFolders(const std::string& parent, const std::string& name, bool
     ::FindClose(find);
     for (const std::string& folder : folders) {
         const std::string lock = base + folder + kLockSuffix;
-        if (PathExists(lock) && !::DeleteFileW(windows::WidePath(lock).c_str())) continue;  // in use
+        if (PathExists(lock) && !::DeleteFileW(windows::WidePath(lock).c_str()))
+            continue;  // in use
         DeleteFolderTree(base + folder, {});
     }
 }

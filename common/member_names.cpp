@@ -53,8 +53,7 @@ size_t Utf16Length(const std::string& name) {
 
 std::string WindowsNameProblem(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return "it names no file";
-    if (name.find('\\') != std::string::npos)
-        return "a backslash separates folders on Windows";
+    if (name.find('\\') != std::string::npos) return "a backslash separates folders on Windows";
     if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
         return "it names a drive";
     if (name.find(':') != std::string::npos) return "a colon names an alternate data stream";
@@ -78,7 +77,8 @@ std::vector<std::string> WindowsSafeNames(const std::vector<std::string>& names)
             for (size_t i = s.size(); i > 0 && (s[i - 1] == '.' || s[i - 1] == ' '); --i)
                 s[i - 1] = '_';
             if (s.empty()) s = "_";
-            if (ReservedStem(s)) s.insert(s.find('.') == std::string::npos ? s.size() : s.find('.'), "_");
+            if (ReservedStem(s))
+                s.insert(s.find('.') == std::string::npos ? s.size() : s.find('.'), "_");
             while (Utf16Length(s) > 240) s.erase(s.size() > 4 ? s.size() - 5 : 0, 1);
         }
         // Distinct where Windows ignores case: a number before the extension.

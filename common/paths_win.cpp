@@ -34,7 +34,8 @@ bool IsFolder(const std::string& path) {
 
 bool IsFile(const std::string& path) {
     const DWORD a = ::GetFileAttributesW(WidePath(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+    return a != INVALID_FILE_ATTRIBUTES &&
+           !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
 std::string ProgramPath() {
@@ -56,13 +57,15 @@ bool RemoveFile(const std::string& path) {
     const std::wstring wide = WidePath(path);
     const DWORD a = ::GetFileAttributesW(wide.c_str());
     if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    if (a & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(wide.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+    if (a & FILE_ATTRIBUTE_READONLY)
+        ::SetFileAttributesW(wide.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
     return ::DeleteFileW(wide.c_str()) != 0;
 }
 
 std::optional<uint64_t> FreeBytes(const std::string& folder) {
     ULARGE_INTEGER free{};
-    if (!::GetDiskFreeSpaceExW(WidePath(WithTrailingSlash(folder)).c_str(), &free, nullptr, nullptr))
+    if (!::GetDiskFreeSpaceExW(WidePath(WithTrailingSlash(folder)).c_str(), &free, nullptr,
+                               nullptr))
         return std::nullopt;
     return free.QuadPart;
 }

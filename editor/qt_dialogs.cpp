@@ -49,7 +49,8 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogSetup& setup) {
     return saved->path;
 }
 
-std::optional<EditorDialogs::SavedFile> QtDialogs::SaveFileWithFilter(const FileDialogSetup& setup) {
+std::optional<EditorDialogs::SavedFile> QtDialogs::SaveFileWithFilter(
+    const FileDialogSetup& setup) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters =
@@ -69,8 +70,8 @@ std::optional<EditorDialogs::SavedFile> QtDialogs::SaveFileWithFilter(const File
                 QString("%1 does not exist.\nDo you want to create it?").arg(file));
             if (answer != QMessageBox::Yes) continue;
         }
-        return SavedFile{file.toStdString(),
-                         static_cast<int>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())))};
+        return SavedFile{file.toStdString(), static_cast<int>(std::max<qsizetype>(
+                                                 0, filters.indexOf(dialog.selectedNameFilter())))};
     }
     return std::nullopt;
 }

@@ -12,8 +12,8 @@
 
 #include "common/file_handle.h"
 #include "common/paths.h"
-#include "player/cleanup_script.h"
 #include "platform/windows/wide_text.h"
+#include "player/cleanup_script.h"
 
 namespace qv::player {
 
@@ -86,7 +86,8 @@ std::vector<std::string> CleanupScriptLines(const std::string& program, const st
 std::string WriteCleanupScript(const std::string& tempFolder, const std::string& program) {
     wchar_t unique[MAX_PATH + 16] = {};
     if (!::GetTempFileNameW(windows::WidePath(tempFolder).c_str(), L"uis", 0, unique))
-        windows::ThrowSystemError("Cannot create a temporary file in", tempFolder, ::GetLastError());
+        windows::ThrowSystemError("Cannot create a temporary file in", tempFolder,
+                                  ::GetLastError());
     const std::string marker = windows::Utf8Path(unique);
     const std::string script = marker.substr(0, marker.rfind('.')) + ".bat";
     // CREATE_NEW: never write through a file or link someone placed there.
@@ -98,8 +99,9 @@ std::string WriteCleanupScript(const std::string& tempFolder, const std::string&
     for (const std::string& line : CleanupScriptLines(program, FolderOf(program), script))
         text += line + "\r\n";
     DWORD written = 0;
-    const bool ok = ::WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                    written == text.size();
+    const bool ok =
+        ::WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+        written == text.size();
     const DWORD error = ::GetLastError();
     ::CloseHandle(h);
     if (!ok) windows::ThrowSystemError("Cannot write the clean-up script", script, error);

@@ -16,10 +16,10 @@
 #include "platform/audio/output.h"
 #include "player/cleanup_script.h"
 #include "player/frame_dump.h"
-#include "player/start_report.h"
 #include "player/sdl_host.h"
 #include "player/sdl_window.h"
 #include "player/slideshow_unit.h"
+#include "player/start_report.h"
 
 namespace {
 

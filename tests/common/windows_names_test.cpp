@@ -22,17 +22,29 @@ TEST(WindowsNames, DangerousNamesAreRefusedWithTheirReason) {
                              "console.mp3", "COM10.wav", "nul_.mp3", "a..b"})
         EXPECT_EQ(WindowsNameProblem(name), "") << name;
     const std::pair<const char*, const char*> refused[] = {
-        {"..\\evil.mp3", "backslash"},   {"\\\\?\\C:\\x.mp3", "backslash"},
-        {"\\\\.\\PhysicalDrive0", "backslash"}, {"C:evil.mp3", "drive"},
-        {"ab:c", "stream"},               {"Intro: Part 1.mp3", "stream"},
+        {"..\\evil.mp3", "backslash"},
+        {"\\\\?\\C:\\x.mp3", "backslash"},
+        {"\\\\.\\PhysicalDrive0", "backslash"},
+        {"C:evil.mp3", "drive"},
+        {"ab:c", "stream"},
+        {"Intro: Part 1.mp3", "stream"},
         {"a:b", "drive"},
-        {"CON", "device"},                {"nul.mp3", "device"},
-        {"Aux.tar.gz", "device"},         {"COM1.wav", "device"},
-        {"lpt9", "device"},               {"NUL .mp3", "device"},
-        {"COM\xc2\xb9.mp3", "device"},    {"conin$", "device"},
-        {"song.mp3.", "trailing"},        {"song.mp3 ", "trailing"},
-        {"a|b", "forbids"},               {"a?b", "forbids"},
-        {"a\x01" "b", "forbids"},         {"..", "no file"},
+        {"CON", "device"},
+        {"nul.mp3", "device"},
+        {"Aux.tar.gz", "device"},
+        {"COM1.wav", "device"},
+        {"lpt9", "device"},
+        {"NUL .mp3", "device"},
+        {"COM\xc2\xb9.mp3", "device"},
+        {"conin$", "device"},
+        {"song.mp3.", "trailing"},
+        {"song.mp3 ", "trailing"},
+        {"a|b", "forbids"},
+        {"a?b", "forbids"},
+        {"a\x01"
+         "b",
+         "forbids"},
+        {"..", "no file"},
         {"", "no file"},
     };
     for (const auto& [name, reason] : refused) {
@@ -75,7 +87,8 @@ std::string PackageWithSongs(const TempDir& dir, const Names& songs) {
 }
 
 // The songs of a package with their bytes.
-std::vector<std::pair<std::string, std::string>> Songs(const TempDir& dir, const std::string& package) {
+std::vector<std::pair<std::string, std::string>> Songs(const TempDir& dir,
+                                                       const std::string& package) {
     fs::create_directories(dir / "out/songs");
     UnpackFiles(package, dir / "out");
     UnpackFiles(dir / "out/" + kSongContainer, dir / "out/songs");
@@ -89,13 +102,15 @@ std::vector<std::pair<std::string, std::string>> Songs(const TempDir& dir, const
 
 TEST(WindowsExport, SongNamesUnsafeOnWindowsAreRenamedAndTheOrderStays) {
     TempDir dir;
-    const std::string package = PackageWithSongs(dir, {"Intro: Part 1.mp3", "Outro.mp3", "aux.mp3"});
+    const std::string package =
+        PackageWithSongs(dir, {"Intro: Part 1.mp3", "Outro.mp3", "aux.mp3"});
     fs::create_directories(dir / "scratch");
     const Names changed = PreparePackageForWindows(package, dir / "scratch");
     EXPECT_EQ(changed, (Names{"Intro: Part 1.mp3 -> Intro_ Part 1.mp3", "aux.mp3 -> aux_.mp3"}));
     const auto songs = Songs(dir, package);
     ASSERT_EQ(songs.size(), 3u);
-    EXPECT_EQ(songs[0], std::make_pair(std::string("Intro_ Part 1.mp3"), std::string("song Intro: Part 1.mp3")));
+    EXPECT_EQ(songs[0], std::make_pair(std::string("Intro_ Part 1.mp3"),
+                                       std::string("song Intro: Part 1.mp3")));
     EXPECT_EQ(songs[1].first, "Outro.mp3");
     EXPECT_EQ(songs[2], std::make_pair(std::string("aux_.mp3"), std::string("song aux.mp3")));
 }
@@ -175,11 +190,11 @@ std::string PeImage(uint32_t end) {
     Put32(b, 0x3c, 0x80);
     b.replace(0x80, 4, std::string("PE\0\0", 4));
     Put16(b, 0x84, 0x8664);
-    Put16(b, 0x86, 2);          // sections
-    Put16(b, 0x94, 0xf0);       // optional header size
-    Put16(b, 0x98, 0x20b);      // PE32+
-    Put32(b, 0x98 + 60, 0x400); // SizeOfHeaders
-    Put32(b, 0x98 + 108, 16);   // data directories
+    Put16(b, 0x86, 2);           // sections
+    Put16(b, 0x94, 0xf0);        // optional header size
+    Put16(b, 0x98, 0x20b);       // PE32+
+    Put32(b, 0x98 + 60, 0x400);  // SizeOfHeaders
+    Put32(b, 0x98 + 108, 16);    // data directories
     const size_t table = 0x98 + 0xf0;
     Put32(b, table + 16, 0x200), Put32(b, table + 20, 0x400);
     Put32(b, table + 40 + 16, end - 0x600), Put32(b, table + 40 + 20, 0x600);
@@ -192,7 +207,10 @@ TEST(PeImage, TheImageEndsAfterItsLastSection) {
     TempDir dir;
     WriteFile(dir / "stub.exe", PeImage(0x1000) + "payload after the image");
     EXPECT_EQ(PeImageLength(dir / "stub.exe"), 0x1000u);
-    WriteFile(dir / "elf", std::string("\x7f" "ELF", 4) + std::string(200, '\0'));
+    WriteFile(dir / "elf", std::string("\x7f"
+                                       "ELF",
+                                       4) +
+                               std::string(200, '\0'));
     EXPECT_THROW(PeImageLength(dir / "elf"), std::runtime_error);
     WriteFile(dir / "cut.exe", PeImage(0x1000).substr(0, 0x800));
     EXPECT_THROW(PeImageLength(dir / "cut.exe"), std::runtime_error);

@@ -119,7 +119,8 @@ TEST_F(CreateExe, TheWindowsFilterWritesTheWindowsProgramWithItsExtension) {
     f.host.messages.clear();
     f.dialogs.saveFilters.push_back(1);
     Export(root / "Named.EXE");  // an extension already there stays alone
-    EXPECT_EQ(f.host.messages, std::vector<std::string>{"  File " + root / "Named.EXE" + " created"});
+    EXPECT_EQ(f.host.messages,
+              std::vector<std::string>{"  File " + root / "Named.EXE" + " created"});
 }
 
 }  // namespace

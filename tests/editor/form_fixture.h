@@ -51,7 +51,7 @@ struct ScriptedDialogs : EditorDialogs {
     std::vector<QDialog*> modal;
     std::deque<std::vector<std::string>> openAnswers;  // files picked in open dialogs
     std::deque<std::optional<std::string>> saveAnswers;
-    std::deque<int> saveFilters;  // the filter chosen with each save answer (0 when none)
+    std::deque<int> saveFilters;         // the filter chosen with each save answer (0 when none)
     std::vector<FileDialogSetup> asked;  // every file dialog, in order
     // Answers to "Save changes to the slideshow?"; Discard once they run out.
     std::deque<SaveChangesAnswer> saveChangesAnswers;
