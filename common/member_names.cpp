@@ -1,6 +1,7 @@
 #include "common/member_names.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace qv {
