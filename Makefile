@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # portable), which needs root; OFF: natively, for this glibc only.
 PORTABLE ?= $(if $(filter 0,$(shell id -u)),ON,OFF)
 
-.PHONY: all deps configure build portable run test test-sanitize fuzz-smoke tidy format clean deb test-install
+.PHONY: all deps configure build portable windows run test test-sanitize fuzz-smoke tidy format clean deb test-install
 
 all: build
 
@@ -23,11 +23,18 @@ ifeq ($(PORTABLE),ON)
 else
 	@echo "Note: PORTABLE=OFF, exported programs are built natively and need this glibc"
 endif
+	@JOBS=$(JOBS) scripts/windows/build $(BUILD)
 
 # Unpacker.exe and QuorvaneToExe.exe for exports, built in a Debian 11 root
 # into $(BUILD)/bin (the first run lays the root and builds SDL2 once).
 portable: deps
 	@JOBS=$(JOBS) scripts/portable/build $(BUILD)
+
+# Unpacker.exe and QuorvaneToExe.exe for exports to Windows, cross-built with
+# mingw-w64 into $(BUILD)/bin/windows (the first run builds the static
+# libraries from Debian's sources once).
+windows: deps
+	@JOBS=$(JOBS) scripts/windows/build $(BUILD)
 
 run: build
 	@scripts/run-editor $(BUILD)

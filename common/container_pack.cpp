@@ -1,10 +1,7 @@
 // Writing packed file containers.
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <stdexcept>
 #include <vector>
 
@@ -74,7 +71,7 @@ void PackFiles(const std::vector<std::string>& paths, const std::string& contain
         WriteEntries(paths, out, containerPath);
     } catch (...) {
         out = FileHandle();
-        ::unlink(containerPath.c_str());  // no partial container stays behind
+        RemoveFile(containerPath);  // no partial container stays behind
         throw;
     }
 }
@@ -90,26 +87,24 @@ void WriteEntries(const std::vector<std::string>& paths, FileHandle& out,
     std::vector<uint8_t> inBuf(kBufferSize), outBuf(kBufferSize);
     for (const std::string& path : paths) {
         FileHandle in = FileHandle::OpenRead(path);
-        struct stat st {};
-        if (::fstat(in.Get(), &st) != 0) ThrowSystemError("Cannot read file", path, errno);
-        if (static_cast<uint64_t>(st.st_size) > UINT32_MAX) ThrowTooLarge(path);
+        const uint64_t size = in.Size(path);
+        if (size > UINT32_MAX) ThrowTooLarge(path);
 
         const std::string name = BareFileName(path);
         std::vector<uint8_t> header(8 + name.size());
         PutU32(header.data(), static_cast<uint32_t>(name.size()));
         std::copy(name.begin(), name.end(), header.begin() + 4);
-        PutU32(header.data() + 4 + name.size(), static_cast<uint32_t>(st.st_size));
-        const off_t sizeAt = ::lseek(out.Get(), 0, SEEK_CUR) + 4 + static_cast<off_t>(name.size());
+        PutU32(header.data() + 4 + name.size(), static_cast<uint32_t>(size));
+        const uint64_t sizeAt = out.Position(containerPath) + 4 + name.size();
         out.WriteAll(header.data(), header.size(), containerPath);
 
         uint64_t read = CompressFile(in, path, out, containerPath, inBuf, outBuf);
         if (read > UINT32_MAX) ThrowTooLarge(path);
-        if (read != static_cast<uint64_t>(st.st_size)) {
+        if (read != size) {
             // The file changed while it was packed: record what was stored.
-            uint8_t size[4];
-            PutU32(size, static_cast<uint32_t>(read));
-            if (::pwrite(out.Get(), size, 4, sizeAt) != 4)
-                ThrowSystemError("Cannot write file", containerPath, errno);
+            uint8_t field[4];
+            PutU32(field, static_cast<uint32_t>(read));
+            out.WriteAt(field, 4, sizeAt, containerPath);
         }
     }
     out.Close(containerPath);

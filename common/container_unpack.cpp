@@ -1,17 +1,16 @@
 // Reading packed file containers. Every field is checked: containers may come
 // from anywhere, and an entry name must never reach outside the destination.
 
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "common/container.h"
 #include "common/file_handle.h"
+#include "common/member_names.h"
 #include "common/paths.h"
 
 namespace qv {
@@ -27,13 +26,12 @@ constexpr uint64_t kRatioFloor = 1024 * 1024;
 // file system.
 void CheckFreeSpace(const std::string& dest, const std::string& container,
                     const ContainerEntry& entry) {
-    struct statvfs fs {};
-    if (::statvfs(dest.c_str(), &fs) != 0) return;  // the write itself will tell
-    const uint64_t free = uint64_t{fs.f_bavail} * fs.f_frsize;
-    if (entry.size > free)
+    const std::optional<uint64_t> free = FreeBytes(dest);
+    if (!free) return;  // the write itself will tell
+    if (entry.size > *free)
         throw std::runtime_error("Not enough space to unpack \"" + container + "\": \"" +
                                  entry.name + "\" needs " + std::to_string(entry.size) +
-                                 " bytes, " + std::to_string(free) + " are free in \"" + dest +
+                                 " bytes, " + std::to_string(*free) + " are free in \"" + dest +
                                  "\"");
 }
 
@@ -96,6 +94,10 @@ class ContainerReader {
         if (!IsBareName(entry.name))
             throw std::runtime_error("Container \"" + path_ + "\" holds an unsafe entry name \"" +
                                      Printable(entry.name) + "\"");
+        const std::string why = SystemNameProblem(entry.name);
+        if (!why.empty())
+            throw std::runtime_error("Container \"" + path_ + "\" holds the entry name \"" +
+                                     Printable(entry.name) + "\", which is not safe here: " + why);
         entry.size = ReadU32("the size of \"" + Printable(entry.name) + "\"");
         if (entry.size > kMaxEntrySize)
             throw std::runtime_error("Container \"" + path_ + "\" declares \"" +
@@ -200,8 +202,7 @@ void UnpackFiles(const std::string& containerPath, const std::string& destFolder
         // A file of that name is replaced by a new one rather than truncated:
         // file systems flush a truncated file on close, which made a
         // container repeating one name take minutes.
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(target.c_str());
+        RemoveFile(target);
         FileHandle out = FileHandle::Create(target);
         try {
             reader.Inflate(entry,
@@ -209,7 +210,7 @@ void UnpackFiles(const std::string& containerPath, const std::string& destFolder
             out.Close(target);
         } catch (...) {
             out = FileHandle();
-            ::unlink(target.c_str());  // no cut-short entry stays
+            RemoveFile(target);  // no cut-short entry stays
             throw;
         }
     }

@@ -94,6 +94,43 @@ void FileHandle::WriteAll(const void* data, size_t n, const std::string& path) {
     }
 }
 
+void FileHandle::ReadAt(void* data, size_t n, uint64_t offset, const std::string& path) {
+    auto* p = static_cast<uint8_t*>(data);
+    while (n > 0) {
+        const ssize_t got = ::pread(fd_, p, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ThrowSystemError("Cannot read file", path, errno);
+        if (got == 0) throw std::runtime_error("\"" + path + "\" ends too early");
+        p += got;
+        n -= static_cast<size_t>(got);
+        offset += static_cast<uint64_t>(got);
+    }
+}
+
+void FileHandle::WriteAt(const void* data, size_t n, uint64_t offset, const std::string& path) {
+    auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        const ssize_t put = ::pwrite(fd_, p, n, static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) ThrowSystemError("Cannot write file", path, errno);
+        p += put;
+        n -= static_cast<size_t>(put);
+        offset += static_cast<uint64_t>(put);
+    }
+}
+
+uint64_t FileHandle::Size(const std::string& path) const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) ThrowSystemError("Cannot read file", path, errno);
+    return static_cast<uint64_t>(st.st_size);
+}
+
+uint64_t FileHandle::Position(const std::string& path) const {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0) ThrowSystemError("Cannot read file", path, errno);
+    return static_cast<uint64_t>(at);
+}
+
 void FileHandle::Close(const std::string& path) {
     int fd = Release();
     if (fd >= 0 && ::close(fd) != 0) ThrowSystemError("Cannot write file", path, errno);

@@ -7,7 +7,8 @@
 
 namespace qv {
 
-// Owns one POSIX file descriptor; closes it when destroyed.
+// Owns one file descriptor (POSIX; on Windows the C runtime's over a handle
+// from the wide functions); closes it when destroyed.
 class FileHandle {
   public:
     FileHandle() = default;
@@ -34,6 +35,13 @@ class FileHandle {
     size_t ReadSome(void* data, size_t n, const std::string& path);
     // Writes all n bytes or throws.
     void WriteAll(const void* data, size_t n, const std::string& path);
+    // Reads exactly n bytes at the offset (the position stays) or throws.
+    void ReadAt(void* data, size_t n, uint64_t offset, const std::string& path);
+    // Writes all n bytes at the offset; the position stays.
+    void WriteAt(const void* data, size_t n, uint64_t offset, const std::string& path);
+    // The file's size, and the position of the next read or write.
+    uint64_t Size(const std::string& path) const;
+    uint64_t Position(const std::string& path) const;
     // Closes and reports a failed close (lost write) as an error.
     void Close(const std::string& path);
 

@@ -47,6 +47,8 @@ char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+}  // namespace
+
 bool ListingOrder(const std::string& a, const std::string& b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
@@ -57,8 +59,6 @@ bool ListingOrder(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return a.size() < b.size();
     return a < b;  // names that differ only in case: a fixed order all the same
 }
-
-}  // namespace
 
 namespace {
 

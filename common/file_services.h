@@ -61,8 +61,12 @@ bool ShellCopyFile(const std::string& source, const std::string& target);
 // the pattern part is matched without regard to case.
 int CountFiles(const std::string& mask);
 
+// The order of ListFolderFiles: by name, ASCII letters compared without
+// regard to case (names that differ only in case in a fixed order).
+bool ListingOrder(const std::string& a, const std::string& b);
+
 // Appends folder + name for every entry of the folder that is not a folder,
-// sorted by name with ASCII letters compared without regard to case.
+// sorted by ListingOrder.
 // `folder` ends in "/".
 void ListFolderFiles(const std::string& folder, std::vector<std::string>& list);
 

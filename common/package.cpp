@@ -1,7 +1,5 @@
 #include "common/package.h"
 
-#include <unistd.h>
-
 #include "common/container.h"
 #include "common/paths.h"
 #include "common/text_members.h"
@@ -65,8 +63,8 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
 
     Report(progress, 5, "");
     PackFiles(members, packagePath);
-    ::unlink((base + kImageContainer).c_str());
-    ::unlink((base + kSongContainer).c_str());
+    RemoveFile(base + kImageContainer);
+    RemoveFile(base + kSongContainer);
 }
 
 void UnpackPackage(const std::string& packagePath, const std::string& workFolder) {
@@ -78,7 +76,7 @@ void UnpackPackage(const std::string& packagePath, const std::string& workFolder
         DeleteFolderTree(base + "Songs", {});
         for (const char* member :
              {kImageContainer, kSongContainer, kTransitionsFile, kPreferencesFile, kSlidesFile})
-            ::unlink((base + member).c_str());
+            RemoveFile(base + member);
     }
     EnsurePackageFolders(workFolder);
     UnpackFiles(packagePath, workFolder);
@@ -88,7 +86,7 @@ std::vector<std::string> UnpackPackagePictures(const std::string& workFolder) {
     const std::string base = WithTrailingSlash(workFolder);
     const std::string images = base + "Images/";
     UnpackFiles(base + kImageContainer, images);
-    ::unlink((base + kImageContainer).c_str());
+    RemoveFile(base + kImageContainer);
     std::vector<std::string> pictures;
     const int count = CountFiles(images + "*.jpg");
     for (int n = 1; n <= count; ++n) {
@@ -103,7 +101,7 @@ std::vector<std::string> UnpackPackageSongs(const std::string& workFolder) {
     std::vector<std::string> songs;
     if (!PathExists(base + kSongContainer)) return songs;
     UnpackFiles(base + kSongContainer, base + "Songs/");
-    ::unlink((base + kSongContainer).c_str());
+    RemoveFile(base + kSongContainer);
     ListFolderFiles(base + "Songs/", songs);
     return songs;
 }

@@ -1,6 +1,7 @@
 #include "common/paths.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -28,6 +29,11 @@ bool IsFolder(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string ProgramPath() {
     std::vector<char> buf(4096);
     ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
@@ -38,6 +44,18 @@ std::string ProgramPath() {
 std::string ProgramFolder() {
     const std::string self = ProgramPath();
     return self.substr(0, self.rfind('/') + 1);
+}
+
+bool RemoveFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
+           ::unlink(path.c_str()) == 0;
+}
+
+std::optional<uint64_t> FreeBytes(const std::string& folder) {
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) != 0) return std::nullopt;
+    return uint64_t{fs.f_bavail} * fs.f_frsize;
 }
 
 }  // namespace qv

@@ -32,6 +32,17 @@ class EditorDialogs {
     virtual std::vector<std::string> OpenFiles(const FileDialogSetup& setup) = 0;
     // The file picked in a save dialog; nothing when cancelled.
     virtual std::optional<std::string> SaveFile(const FileDialogSetup& setup) = 0;
+    // The file picked in a save dialog with several filters, and the place
+    // of the filter chosen (0 for the first); nothing when cancelled.
+    struct SavedFile {
+        std::string path;
+        int filter = 0;
+    };
+    virtual std::optional<SavedFile> SaveFileWithFilter(const FileDialogSetup& setup) {
+        std::optional<std::string> path = SaveFile(setup);
+        if (!path) return std::nullopt;
+        return SavedFile{*path, 0};
+    }
     // A warning box with an exclamation icon and an OK button.
     virtual void ShowWarning(const std::string& title, const std::string& text) = 0;
     // "Save changes to the slideshow?" with Save, Discard and Cancel.

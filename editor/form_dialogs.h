@@ -57,9 +57,9 @@ inline const FileDialogSetup kOpenShDialog{"Slideshow File (*.qv2)|*.qv2", "qv2"
 inline const FileDialogSetup kSaveShDialog{"Slideshow File (*.qv2)|*.qv2", "qv2", "Slideshow",
                                            false, true};
 
-// Where to write the slideshow program: a program for Linux desktops, which
-// needs no extension.
-inline const FileDialogSetup kSaveExeDialog{"Slideshow Programs (*)|*", "", "My Slideshow", false,
-                                            false};
+// Where to write the slideshow program, and for which system: one filter per
+// export target (common/export_targets.h), in the table's order; the chosen
+// filter decides the target, whose extension is added (".exe" for Windows).
+FileDialogSetup SaveExeDialog();
 
 }  // namespace qv::editor

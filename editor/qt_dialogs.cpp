@@ -44,9 +44,18 @@ std::vector<std::string> QtDialogs::OpenFiles(const FileDialogSetup& setup) {
 }
 
 std::optional<std::string> QtDialogs::SaveFile(const FileDialogSetup& setup) {
+    std::optional<SavedFile> saved = SaveFileWithFilter(setup);
+    if (!saved) return std::nullopt;
+    return saved->path;
+}
+
+std::optional<EditorDialogs::SavedFile> QtDialogs::SaveFileWithFilter(
+    const FileDialogSetup& setup) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QString::fromStdString(QtFilterList(setup.filter)));
+    const QStringList filters =
+        QString::fromStdString(QtFilterList(setup.filter)).split(";;", Qt::SkipEmptyParts);
+    dialog.setNameFilters(filters);
     if (!setup.defaultSuffix.empty())
         dialog.setDefaultSuffix(QString::fromStdString(setup.defaultSuffix));
     dialog.selectFile(QString::fromStdString(setup.initialName));
@@ -61,7 +70,8 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogSetup& setup) {
                 QString("%1 does not exist.\nDo you want to create it?").arg(file));
             if (answer != QMessageBox::Yes) continue;
         }
-        return file.toStdString();
+        return SavedFile{file.toStdString(), static_cast<int>(std::max<qsizetype>(
+                                                 0, filters.indexOf(dialog.selectedNameFilter())))};
     }
     return std::nullopt;
 }

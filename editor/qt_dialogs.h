@@ -11,6 +11,7 @@ class QtDialogs final : public EditorDialogs {
     std::optional<int32_t> ChooseColor(int32_t current) override;
     std::vector<std::string> OpenFiles(const FileDialogSetup& setup) override;
     std::optional<std::string> SaveFile(const FileDialogSetup& setup) override;
+    std::optional<SavedFile> SaveFileWithFilter(const FileDialogSetup& setup) override;
     void ShowWarning(const std::string& title, const std::string& text) override;
     SaveChangesAnswer AskSaveChanges() override;
     void ShowModal(QDialog& dialog) override;

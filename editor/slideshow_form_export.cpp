@@ -4,6 +4,7 @@
 #include <QProgressBar>
 
 #include "common/executable.h"
+#include "common/export_targets.h"
 #include "common/package.h"
 #include "common/work_folders.h"
 #include "editor/core/command_texts.h"
@@ -12,13 +13,29 @@
 
 namespace qv::editor {
 
+FileDialogSetup SaveExeDialog() {
+    FileDialogSetup setup{"", "", "My Slideshow", false, false};
+    for (const ExportTargetInfo& target : ExportTargets()) {
+        if (!setup.filter.empty()) setup.filter += '|';
+        setup.filter += target.dialogFilter;
+    }
+    return setup;
+}
+
 void TSlideshowForm::bt_CreateExeClick() {
     if (timeline_.Empty()) {
         SetStatus(kNothingToExport);
         return;
     }
-    const std::optional<std::string> output = dialogs_.SaveFile(kSaveExeDialog);
-    if (!output) return;
+    const std::optional<EditorDialogs::SavedFile> saved =
+        dialogs_.SaveFileWithFilter(SaveExeDialog());
+    if (!saved) return;
+    const auto& targets = ExportTargets();
+    const ExportTargetInfo& target =
+        targets.at(saved->filter >= 0 && static_cast<size_t>(saved->filter) < targets.size()
+                       ? static_cast<size_t>(saved->filter)
+                       : 0);
+    const std::string output = WithTargetExtension(target, saved->path);
     const std::string before = Panel5->text().toStdString();
     const std::string work = WorkFolder();
     EnsurePackageFolders(work);
@@ -30,7 +47,13 @@ void TSlideshowForm::bt_CreateExeClick() {
         throw;
     }
     SetStatus("Create .EXE file...");
-    const std::string message = AssembleExecutable(services_.programFolder, work, *output);
+    std::string message;
+    try {
+        message = target.assemble(services_.programFolder, work, output);
+    } catch (...) {
+        SetStatus(before);
+        throw;
+    }
     host_.ShowMessage(message);
     // Whatever the outcome, the status line is as the command found it.
     SetStatus(before);

@@ -15,9 +15,11 @@
 #include "common/work_folders.h"
 #include "platform/audio/output.h"
 #include "player/cleanup_script.h"
+#include "player/frame_dump.h"
 #include "player/sdl_host.h"
 #include "player/sdl_window.h"
 #include "player/slideshow_unit.h"
+#include "player/start_report.h"
 
 namespace {
 
@@ -71,9 +73,13 @@ bool ShowSlideshow(SdlHost& host, const std::string& workFolder) {
     // error, an empty slideshow): close it at once instead.
     if (!form.Run().Running() && !host.HasDisplay()) window.Close();
 
+    FrameDump frameDump;      // test-only, see frame_dump.h
+    StartReport startReport;  // for the start-up benchmark
     while (!window.CloseRequested()) {
         try {
             host.RunOnce();
+            startReport.Check(form.RunView());
+            frameDump.Check(form.RunView());
         } catch (const std::exception& e) {
             host.ShowMessage(e.what());
         }

@@ -1,12 +1,11 @@
 #include "player/slideshow_unit.h"
 
-#include <sys/stat.h>
-
 #include <stdexcept>
 
 #include "common/file_handle.h"
 #include "common/file_services.h"
 #include "common/package.h"
+#include "common/paths.h"
 #include "common/work_folders.h"
 #include "platform/audio/probe.h"
 #include "platform/imaging/loader.h"
@@ -21,11 +20,6 @@ gdi::Color ColourOfValue(int32_t value) {
 }
 
 namespace {
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // True when the file starts as every JPEG file does; anything else is not
 // read whole (a package may hold a huge file under a picture's name).
@@ -114,7 +108,7 @@ void TSlideshowForm::LoadPackage() {
     host_.ProcessMessages();  // the banner gets painted before the work starts
 
     const std::string package = workFolder_ + kPackageName;
-    if (!FileExists(package))
+    if (!IsFile(package))
         throw std::runtime_error("the slideshow package \"" + package + "\" was not found.");
     UnpackPackage(package, workFolder_);
 

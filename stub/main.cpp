@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -51,7 +52,16 @@ int RunPlayer(const std::string& player, const std::string& workFolder) {
 }  // namespace
 
 int main() {
+    const auto started = std::chrono::system_clock::now();
     try {
+        // For the start-up benchmark (player/start_report.h).
+        if (std::getenv("QUORVANE_REPORT_START"))
+            ::setenv("QUORVANE_STUB_MAIN_US",
+                     std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        started.time_since_epoch())
+                                        .count())
+                         .c_str(),
+                     1);
         const std::string self = qv::ProgramPath();
         // Check the whole layout before writing anything.
         const qv::PayloadLayout layout = qv::LocatePayload(self, qv::ElfImageLength(self));

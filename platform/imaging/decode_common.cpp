@@ -1,10 +1,6 @@
 // What every decoder shares: the size checks, reading a file whole, and
 // turning a failed decode into the placeholder.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -54,35 +50,7 @@ int DpiFromPerMetre(double per_metre) {
     return dpi >= 1 && dpi <= 65535 ? static_cast<int>(dpi) : 0;
 }
 
-// Files above this size are not pictures we could show (a 200-megapixel
-// picture uncompressed at 16 bits per channel is 1.2 GB).
 constexpr int kPlaceholderSide = 256;  // PlaceholderPicture's size
-
-constexpr std::size_t kMaxFileSize = std::size_t(2) << 30;
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    // Opened without waiting (a FIFO would block until a writer comes), then
-    // only a regular file is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        std::uint64_t(st.st_size) > kMaxFileSize)
-        return false;
-    bytes.resize(std::size_t(st.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
 
 Pictures DecodeOrPlaceholder(const char* format, Decoder decode, const Source& src,
                              const PageRequest& request) {

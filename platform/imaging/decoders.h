@@ -75,9 +75,14 @@ class Pictures {
 
 using Decoder = void (*)(const Source&, Pictures&);
 
+// Files above this size are not pictures we could show (a 200-megapixel
+// picture uncompressed at 16 bits per channel is 1.2 GB).
+inline constexpr std::size_t kMaxFileSize = std::size_t(2) << 30;
+
 // Reads a regular file whole; false when it cannot (missing, a folder, a
 // FIFO or device, unreadable, larger than any picture file could be). Never
 // blocks on a FIFO: the file is opened without waiting and checked first.
+// Defined per system (read_whole_file_posix.cpp, _win.cpp).
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 // Runs the decoder; a failure, or no picture at all, gives the pages met so

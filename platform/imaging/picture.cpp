@@ -1,7 +1,5 @@
 #include "platform/imaging/picture.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,33 +9,9 @@
 #include <utility>
 
 #include "platform/imaging/limits.h"
+#include "platform/imaging/picture_memory.h"
 
 namespace qv::imaging {
-namespace {
-
-// Pixel memory. Large pictures (a decoded photograph is tens of megabytes)
-// are aligned to 2 MB and offered to the kernel for huge pages: touching the
-// fresh memory then costs a few page faults instead of thousands, which is a
-// good part of a decoder's time.
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
-std::uint8_t* Allocate(std::size_t bytes, bool zero) {
-    void* p;
-    if (bytes >= 2 * kHugePage) {
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        p = std::aligned_alloc(kHugePage, rounded);
-        if (p != nullptr) {
-            madvise(p, rounded, MADV_HUGEPAGE);  // a hint: ignored where not supported
-            if (zero) std::memset(p, 0, bytes);
-        }
-    } else {
-        p = zero ? std::calloc(bytes, 1) : std::malloc(bytes);
-    }
-    if (p == nullptr) throw std::bad_alloc();
-    return static_cast<std::uint8_t*>(p);
-}
-
-}  // namespace
 
 void Picture::Free::operator()(std::uint8_t* p) const {
     std::free(p);
@@ -50,7 +24,7 @@ Picture::Picture(int width, int height) {
 Picture::Picture(const Picture& other)
     : width_(other.width_), height_(other.height_), stride_(other.stride_) {
     if (other.data_) {
-        data_.reset(Allocate(other.SizeBytes(), false));
+        data_.reset(AllocatePixels(other.SizeBytes(), false));
         std::memcpy(data_.get(), other.data_.get(), other.SizeBytes());
     }
 }
@@ -87,7 +61,7 @@ void Picture::Resize(int width, int height) {
         throw std::length_error("picture size out of range: " + std::to_string(width) + " x " +
                                 std::to_string(height));
     const int stride = StrideFor(width);
-    data_.reset(Allocate(std::size_t(stride) * std::size_t(height), true));
+    data_.reset(AllocatePixels(std::size_t(stride) * std::size_t(height), true));
     width_ = width;
     height_ = height;
     stride_ = stride;
@@ -99,7 +73,7 @@ void Picture::ResizeForOverwrite(int width, int height) {
         return;
     }
     const int stride = StrideFor(width);
-    data_.reset(Allocate(std::size_t(stride) * std::size_t(height), false));
+    data_.reset(AllocatePixels(std::size_t(stride) * std::size_t(height), false));
     width_ = width;
     height_ = height;
     stride_ = stride;

@@ -54,7 +54,8 @@ TEST_F(CreateExe, LaysOutStubPackageAndPlayerWithTheirSizes) {
         ASSERT_EQ(f.host.messages, std::vector<std::string>{"  File " + out + " created"});
         EXPECT_EQ(f.dialogs.asked.back().initialName, "My Slideshow");
         EXPECT_EQ(f.dialogs.asked.back().defaultSuffix, "") << "a Linux program needs none";
-        EXPECT_EQ(f.dialogs.asked.back().filter, "Slideshow Programs (*)|*");
+        EXPECT_EQ(f.dialogs.asked.back().filter,
+                  "Linux program (*)|*|Windows program (*.exe)|*.exe");
         const std::string bytes = test::ReadAll(out);
         ASSERT_GT(bytes.size(), stub + 8 + 777);
         EXPECT_EQ(bytes.substr(0, stub), std::string(stub, 'U'));
@@ -89,6 +90,37 @@ TEST_F(CreateExe, MissingPiecesAreNamed) {
     f.dialogs.saveAnswers.push_back(std::nullopt);  // cancelled
     f.form->bt_CreateExe->click();
     EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST_F(CreateExe, TheWindowsFilterWritesTheWindowsProgramWithItsExtension) {
+    Piece("Unpacker.exe", 300);
+    Piece("QuorvaneToExe.exe", 50);
+    const std::string out = root / "Show";
+    f.dialogs.saveFilters.push_back(1);  // "Windows program (*.exe)"
+    Export(out);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find("The Windows programs were not built"), std::string::npos)
+        << f.host.messages[0];
+    EXPECT_FALSE(fs::exists(out)) << "nothing is written without the Windows programs";
+    EXPECT_FALSE(fs::exists(out + ".exe"));
+
+    fs::create_directories(programs + "windows");
+    std::ofstream(programs + "windows/Unpacker.exe", std::ios::binary) << std::string(200, 'W');
+    std::ofstream(programs + "windows/QuorvaneToExe.exe", std::ios::binary) << std::string(90, 'P');
+    f.host.messages.clear();
+    f.dialogs.saveFilters.push_back(1);
+    Export(out);
+    EXPECT_EQ(f.host.messages, std::vector<std::string>{"  File " + out + ".exe created"});
+    const std::string bytes = test::ReadAll(out + ".exe");
+    EXPECT_EQ(bytes.substr(0, 200), std::string(200, 'W'));
+    EXPECT_EQ(bytes.substr(bytes.size() - 90), std::string(90, 'P'));
+    EXPECT_FALSE(fs::exists(out)) << "the Linux program was not written";
+
+    f.host.messages.clear();
+    f.dialogs.saveFilters.push_back(1);
+    Export(root / "Named.EXE");  // an extension already there stays alone
+    EXPECT_EQ(f.host.messages,
+              std::vector<std::string>{"  File " + root / "Named.EXE" + " created"});
 }
 
 }  // namespace

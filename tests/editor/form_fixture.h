@@ -51,6 +51,7 @@ struct ScriptedDialogs : EditorDialogs {
     std::vector<QDialog*> modal;
     std::deque<std::vector<std::string>> openAnswers;  // files picked in open dialogs
     std::deque<std::optional<std::string>> saveAnswers;
+    std::deque<int> saveFilters;         // the filter chosen with each save answer (0 when none)
     std::vector<FileDialogSetup> asked;  // every file dialog, in order
     // Answers to "Save changes to the slideshow?"; Discard once they run out.
     std::deque<SaveChangesAnswer> saveChangesAnswers;
@@ -76,6 +77,16 @@ struct ScriptedDialogs : EditorDialogs {
         auto answer = saveAnswers.front();
         saveAnswers.pop_front();
         return answer;
+    }
+    std::optional<SavedFile> SaveFileWithFilter(const FileDialogSetup& setup) override {
+        std::optional<std::string> path = SaveFile(setup);
+        int filter = 0;
+        if (!saveFilters.empty()) {
+            filter = saveFilters.front();
+            saveFilters.pop_front();
+        }
+        if (!path) return std::nullopt;
+        return SavedFile{*path, filter};
     }
     void ShowWarning(const std::string& title, const std::string& text) override {
         warnings.emplace_back(title, text);

@@ -18,7 +18,7 @@ const Command kCommands[] = {
     {"list", "qvtool list CONTAINER", List},
     {"show", "qvtool show PACKAGE", Show},
     {"songs", "qvtool songs FILE...", Songs},
-    {"export", "qvtool export PACKAGE OUT [--target web] [--reduce auto|always|never]", Export},
+    {"export", "qvtool export PACKAGE OUT [--target linux|windows|web] [--reduce auto|always|never]", Export},
     {"create",
      "qvtool create OUT.qv2 [--view S] [--duration MS] [--background RRGGBB] [--random] [--replay] "
      "[--volume V] [--effects N,N,...] [--auto-motion SEED] PICTURE... [--songs SONG...]",
