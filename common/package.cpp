@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "common/container.h"
 #include "common/paths.h"
 #include "common/text_members.h"
@@ -118,6 +120,18 @@ SlideshowPackage ReadPackage(const std::string& packagePath, const std::string& 
     package.effectLines = ReadEffectLines(workFolder);
     package.preferences = ReadPreferences(workFolder);
     return package;
+}
+
+void CheckPlayablePackage(const std::string& packagePath, const std::string& workFolder) {
+    UnpackPackage(packagePath, workFolder);
+    const std::string notShow = "\"" + packagePath + "\" is not a slideshow package: ";
+    if (!PathExists(WithTrailingSlash(workFolder) + kImageContainer))
+        throw std::runtime_error(notShow + "it holds no " + kImageContainer);
+    if (UnpackPackagePictures(workFolder).empty())
+        throw std::runtime_error(notShow + "it holds no pictures");
+    UnpackPackageSongs(workFolder);
+    ReadEffectLines(workFolder);
+    ReadPreferences(workFolder);
 }
 
 }  // namespace qv

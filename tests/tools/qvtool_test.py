@@ -106,8 +106,15 @@ with tempfile.TemporaryDirectory() as d:
     def full_disk():
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+    # Every member stays under the limit, so the package reads well; only the
+    # copy of the whole package is too large.
     big = os.path.join(d, "big.qv2")
-    open(big, "wb").write(container([(b"x", os.urandom(5000))]))
+    open(big, "wb").write(container([
+        (b"CompImage.qvt", container([(b"1_Image.jpg", os.urandom(600))])),
+        (b"CompSong.qvt", container([(b"a.mp3", os.urandom(600))])),
+        (b"Transitions.txt", b"1. Cross Fade\r\n" * 40),
+        (b"Preferences.txt", b"5\r\n2500\r\n255\r\n1\r\n2\r\n300\r\n"),
+    ]))
     err = run("export", big, os.path.join(d, "show.exe"), ok=False, preexec=full_disk)
     check("File too large" in err and "QVP.qve" in err, "export on a full disk: " + err)
     check(not os.path.exists(os.path.join(d, "show.exe")), "a failed export leaves no program")
@@ -116,6 +123,27 @@ with tempfile.TemporaryDirectory() as d:
         resource.setrlimit(resource.RLIMIT_FSIZE, (200, 200))
     err = run("create", os.path.join(d, "full.qv2"), red, ok=False, preexec=tiny_disk)
     check("1_Image.jpg" in err and "File too large" in err, "a picture on a full disk: " + err)
+
+    # export reads the package as the player will before writing anything:
+    # what the recipient could not show is refused here.
+    bomb = container([(b"CompImage.qvt", b"\0" * (64 << 20))])
+    not_packages = {
+        "empty": (b"", "ends before the entry count"),
+        "random": (os.urandom(4096), ""),  # whichever check it fails first
+        "unsafe": (container([(b"../x", b"evil")]), "unsafe entry name"),
+        "bomb": (bomb, "expands more than 1000 times"),
+        "no pictures": (container([(b"CompImage.qvt", container([])),
+                                   (b"Preferences.txt", b"5\r\n1\r\n0\r\n0\r\n0\r\n20\r\n")]),
+                        "holds no pictures"),
+        "no text members": (container([(b"CompImage.qvt", images)]), "Transitions.txt"),
+    }
+    for what, (data, message) in not_packages.items():
+        path = os.path.join(d, "not.qv2")
+        open(path, "wb").write(data)
+        err = run("export", path, os.path.join(d, "not.exe"), ok=False)
+        check(message in err, f"export of {what}: {err}")
+        check(not os.path.exists(os.path.join(d, "not.exe")), f"export of {what} writes no program")
+        check(not [n for n in os.listdir(d) if n.startswith("not.exe")], f"export of {what}: leftovers")
 
     # The folder a killed qvtool left goes at the next start; nothing of a
     # finished run stays.
