@@ -20,6 +20,12 @@ struct InputFree {
 };
 using InputPtr = std::unique_ptr<AVFormatContext, InputFree>;
 
+// A file the library opens that holds sound or data but no video.
+class NoVideoStream : public VideoError {
+  public:
+    using VideoError::VideoError;
+};
+
 // An opened file and its first video stream.
 struct VideoInput {
     InputPtr input;
@@ -31,8 +37,9 @@ struct VideoInput {
         CheckAv(avformat_open_input(&raw, path.c_str(), nullptr, nullptr), "Cannot open " + path);
         input.reset(raw);
         CheckAv(avformat_find_stream_info(raw, nullptr), "Cannot read " + path);
-        stream = CheckAv(av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0),
-                         "No video in " + path);
+        stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        if (stream == AVERROR_STREAM_NOT_FOUND) throw NoVideoStream(path + " has no video stream");
+        CheckAv(stream, "Cannot read the video of " + path);
     }
     AVCodecParameters* Parameters() const { return input->streams[stream]->codecpar; }
 };
@@ -277,7 +284,7 @@ std::string VideoFramesNote(const std::string& name, const VideoFrames& frames) 
 }
 
 void RegisterVideoFormats() {
-    av_log_set_level(AV_LOG_ERROR);
+    SilenceLibraryLog();
     imaging::RegisteredFormat format;
     format.name = kVideoFormatName;
     format.extensions = VideoExtensions();
@@ -288,14 +295,31 @@ void RegisterVideoFormats() {
         std::vector<imaging::PageInfo> pages;
         try {
             const VideoFrames v = ProbeVideo(path, limits);
-            pages.assign(v.chosen.size(),
-                         imaging::PageInfo{v.width, v.height, kVideoFormatName, false, 1});
+            imaging::PageInfo page{v.width, v.height, kVideoFormatName, false, 1, {}};
+            // A frame beyond the size limits is loaded as the placeholder:
+            // say so here already.
+            if (!imaging::SizeAllowed(v.width, v.height, limits)) {
+                page = {256, 256, kVideoFormatName, true, 1, {}};  // the placeholder's size
+                page.reason = "video frame size not allowed: " + std::to_string(v.width) + " x " +
+                              std::to_string(v.height);
+            }
+            pages.assign(v.chosen.size(), page);
         } catch (const VideoError&) {
         }
         return pages;
     };
     format.page = [](const std::string& path, int index, const imaging::DecodeLimits& limits) {
         return LoadVideoFrame(path, index, limits);
+    };
+    format.why = [](const std::string& path) {
+        try {
+            VideoInput in(path);
+            return std::string();
+        } catch (const NoVideoStream&) {
+            return std::string("it has no video stream");
+        } catch (const VideoError& e) {
+            return std::string(e.what());
+        }
     };
     format.note = [](const std::string& path) {
         try {

@@ -228,7 +228,7 @@ VideoWriter::VideoWriter(const std::string& path, const WriterSettings& settings
     const FormatRow& row = RowOf(settings.format);
     if (settings.quality < 0 || settings.quality > row.maxQuality)
         throw VideoError("The quality must be from 0 to " + std::to_string(row.maxQuality));
-    av_log_set_level(AV_LOG_ERROR);  // the encoders' notes are no errors
+    SilenceLibraryLog();
     AVFormatContext* raw = nullptr;
     CheckAv(avformat_alloc_output_context2(&raw, nullptr, row.muxer, path.c_str()),
             "Cannot set up the video file");

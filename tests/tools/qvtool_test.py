@@ -85,6 +85,41 @@ with tempfile.TemporaryDirectory() as d:
     run("create", os.path.join(d, "bad.qv2"), cpath, ok=False)
     check(not os.path.exists(os.path.join(d, "bad.qv2")), "a failed create leaves no file")
 
+    # A picture that gives the placeholder is named on standard error with
+    # the reason; the package is still written.
+    open(os.path.join(d, "noise.cr2"), "wb").write(os.urandom(3000))
+    entries = [(256, 4, 100000), (257, 4, 100000), (258, 3, 8), (259, 3, 1), (262, 3, 1),
+               (273, 4, 200), (277, 3, 1), (278, 4, 100000), (279, 4, 10)]
+    huge = b"II*\0" + struct.pack("<IH", 8, len(entries))
+    huge += b"".join(struct.pack("<HHII", tag, kind, 1, value) for tag, kind, value in entries)
+    open(os.path.join(d, "huge.tif"), "wb").write(huge + bytes(300))
+    p = subprocess.run([QVTOOL, "create", os.path.join(d, "warned.qv2"), red,
+                        os.path.join(d, "noise.cr2"), os.path.join(d, "huge.tif")],
+                       capture_output=True, text=True, timeout=20)
+    check(p.returncode == 0 and "3 picture(s)" in p.stdout, "create with placeholders: " + p.stderr)
+    lines = p.stderr.splitlines()
+    check(len(lines) == 2 and "noise.cr2" in lines[0] and "placeholder" in lines[0]
+          and "huge.tif" in lines[1] and "100000 x 100000" in lines[1],
+          "a warning for each unreadable picture: " + p.stderr)
+
+    # Why a file gives no pictures, in our words alone: no line of the
+    # libraries' own logs reaches standard error.
+    audio = os.path.join(d, "sound only.mp4")
+    subprocess.run(["ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=d=0.2", "-c:a", "aac",
+                    audio], check=True)
+    emf = bytearray(108)
+    emf[0], emf[4], emf[40:44] = 1, 108, b" EMF"
+    open(os.path.join(d, "emf.jpg"), "wb").write(emf)
+    open(os.path.join(d, "damaged.mp4"), "wb").write(b"\0\0\0\x20ftypisom" + os.urandom(20000))
+    for name, reason in [("sound only.mp4", ": it has no video stream"),
+                         ("emf.jpg", ": Enhanced Metafile (EMF) pictures are not supported"),
+                         ("damaged.mp4", "")]:
+        p = subprocess.run([QVTOOL, "probe", os.path.join(d, name)], capture_output=True,
+                           text=True, timeout=20)
+        lines = p.stderr.splitlines()
+        check(p.returncode == 1 and len(lines) == 2 and lines[0].startswith("qvtool probe: ")
+              and lines[0].endswith(reason), f"probe of {name}: {p.stderr!r}")
+
     run("list", os.path.join(d, "missing.qvt"), ok=False)
     open(os.path.join(d, "bad.qvt"), "wb").write(container([(b"../x", b"evil")]))
     run("unpack", os.path.join(d, "bad.qvt"), out, ok=False)
