@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -15,30 +16,50 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/abandoned_files.h"
 #include "platform/video/soundtrack.h"
 #include "playback/song_control.h"
 
 namespace qv::playback {
 namespace {
 
+// ".<name>.XXXXXXXX.part" (eight hexadecimal digits): a temporary video.
+bool IsTemporaryVideoName(const std::string& name) {
+    constexpr size_t kTail = 1 + 8 + 5;  // ".XXXXXXXX.part"
+    if (name.size() < 2 + kTail || name[0] != '.' || !name.ends_with(".part")) return false;
+    const size_t digits = name.size() - kTail + 1;
+    if (name[digits - 1] != '.') return false;
+    for (size_t i = digits; i < digits + 8; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
 // The file the video is written to before it takes the target's name: in
-// the target's folder (so the rename stays on one file system), removed
-// unless committed.
+// the target's folder (so the rename stays on one file system), locked
+// while written, removed unless committed. Temporaries that killed exports
+// left in that folder go first.
 class TemporaryTarget {
   public:
     explicit TemporaryTarget(const std::string& target) : target_(target) {
         const size_t slash = target.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        RemoveAbandonedFiles(folder, IsTemporaryVideoName);
         std::random_device entropy;
         for (int attempt = 0; attempt < 100; ++attempt) {
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, "%08x", entropy());
             std::string path = folder + "." + name + "." + suffix + ".part";
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
+            FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (file.IsOpen()) {
+                try {
+                    LockWhileWriting(file, path);
+                } catch (...) {
+                    ::unlink(path.c_str());
+                    throw;
+                }
                 path_ = std::move(path);
+                lock_ = std::move(file);
                 return;
             }
             if (errno != EEXIST)
@@ -63,6 +84,7 @@ class TemporaryTarget {
 
   private:
     std::string target_, path_;
+    FileHandle lock_;  // holds the temporary's lock until it is renamed or removed
 };
 
 // Frames handed from the rendering thread to the encoding one; bounded, so

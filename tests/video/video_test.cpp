@@ -3,10 +3,14 @@
 // video files loading as their frames.
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/file_handle.h"
 #include "platform/imaging/format_registry.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/page_loader.h"
@@ -115,6 +119,47 @@ TEST(VideoExport, CancelAndFailureLeaveNoFile) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "The time line is empty: there is nothing to export.");
     }
+}
+
+// The temporary video is locked while written, so that an export beside it
+// leaves it alone; what killed exports left (its lock free) goes.
+TEST(VideoExport, TemporariesOfKilledExportsGoAndLiveOnesStay) {
+    test::TempDir dir;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    const std::pair<const char*, bool> files[] = {
+        {".show.mp4.0badf00d.part", false},  // killed export of this target
+        {".other.webm.12345678.part", false},  // killed export of another
+        {".show.mp4.part", true},              // not of our naming
+        {".show.mp4.nothex00.part", true},
+    };
+    for (const auto& [name, stays] : files) {
+        test::WriteFile(dir / name, "partial");
+        fs::last_write_time(dir / name, old);
+    }
+    bool checked = false;
+    int found = 0;
+    ASSERT_TRUE(playback::ExportVideo(SmallShow(2), Small(), dir / "show.mp4", [&](int64_t, int64_t) {
+        if (checked) return true;
+        checked = true;
+        for (const std::string& name : FilesIn(dir.Path())) {
+            const bool fixture = std::any_of(std::begin(files), std::end(files),
+                                             [&](const auto& f) { return name == f.first; });
+            if (fixture || !name.starts_with(".show.mp4.")) continue;
+            ++found;
+            const FileHandle writing = FileHandle::OpenRead(dir / name);
+            EXPECT_NE(::flock(writing.Get(), LOCK_EX | LOCK_NB), 0) << name << " is not locked";
+            fs::last_write_time(dir / name, old);
+            // Another export into the same folder meanwhile.
+            EXPECT_TRUE(playback::ExportVideo(SmallShow(1), Small(), dir / "second.mp4"));
+            EXPECT_TRUE(fs::exists(dir / name));
+        }
+        return true;
+    }));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(found, 1);
+    for (const auto& [name, stays] : files) EXPECT_EQ(fs::exists(dir / name), stays) << name;
+    EXPECT_TRUE(fs::exists(dir / "show.mp4"));
+    EXPECT_TRUE(fs::exists(dir / "second.mp4"));
 }
 
 TEST(Soundtrack, SongsInOrderThenSilenceWithAFadeAtTheEnd) {
