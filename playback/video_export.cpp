@@ -157,21 +157,25 @@ class RenderThread {
     std::thread thread_;
 };
 
-std::pair<int, int> VideoSizeOf(const ShowContent& content, const VideoExportSettings& s) {
-    if (s.width > 0 && s.height > 0) return {s.width, s.height};
+}  // namespace
+
+std::pair<int, int> ExportedVideoSize(const ShowContent& content,
+                                      const VideoExportSettings& s) {
+    if (s.width > 0 && s.height > 0) {
+        video::CheckVideoSize(s.width, s.height);
+        return {s.width, s.height};
+    }
     const auto first = content.pictureAt(0);
     if (!first || first->Empty()) throw std::runtime_error("The first picture cannot be read");
-    // The encoders take even sizes only.
-    return {std::max(first->Width() & ~1, 2), std::max(first->Height() & ~1, 2)};
+    // Even sides, and no larger than the encoders take.
+    return video::FitVideoSize(first->Width(), first->Height());
 }
-
-}  // namespace
 
 bool ExportVideo(const ShowContent& content, const VideoExportSettings& settings,
                  const std::string& target, const VideoProgress& progress) {
     if (content.pictureCount <= 0)
         throw std::runtime_error("The time line is empty: there is nothing to export.");
-    const auto [width, height] = VideoSizeOf(content, settings);
+    const auto [width, height] = ExportedVideoSize(content, settings);
     video::WriterSettings ws;
     ws.format = settings.format;
     ws.width = width;

@@ -162,6 +162,42 @@ TEST(VideoExport, TemporariesOfKilledExportsGoAndLiveOnesStay) {
     EXPECT_TRUE(fs::exists(dir / "second.mp4"));
 }
 
+// The first picture's size is fitted within the largest frame the encoders
+// take; a size given beyond it is refused before any frame is made.
+TEST(VideoExport, SizesAreCheckedAgainstTheEncodersBeforeAnyFrame) {
+    const struct {
+        int width, height, fittedWidth, fittedHeight;
+    } cases[] = {
+        {1921, 1081, 1920, 1080}, {3, 3, 2, 2},         {1, 1, 2, 2},
+        {8192, 4320, 8192, 4320}, {12800, 8600, 7256, 4876}, {16000, 100, 8192, 50},
+        {100, 30000, 26, 8192},
+    };
+    for (const auto& c : cases) {
+        const auto [w, h] = video::FitVideoSize(c.width, c.height);
+        EXPECT_EQ(w, c.fittedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(h, c.fittedHeight) << c.width << " x " << c.height;
+        EXPECT_NO_THROW(video::CheckVideoSize(w, h));
+    }
+
+    playback::ShowContent show = SmallShow(1);
+    show.pictureAt = [](int) { return std::make_shared<const imaging::Picture>(12000, 2000); };
+    playback::VideoExportSettings first = Small();
+    first.width = first.height = 0;
+    EXPECT_EQ(playback::ExportedVideoSize(show, first), std::make_pair(8192, 1364));
+
+    test::TempDir dir;
+    playback::VideoExportSettings huge = Small();
+    huge.width = huge.height = 8192;
+    try {
+        playback::ExportVideo(SmallShow(1), huge, dir / "huge.mp4");
+        ADD_FAILURE() << "an 8192 x 8192 video was started";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than the encoders take"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(FilesIn(dir.Path()).empty());
+}
+
 TEST(Soundtrack, SongsInOrderThenSilenceWithAFadeAtTheEnd) {
     test::SongFolder songs;
     test::WaveLayout layout;
