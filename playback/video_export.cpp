@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
@@ -18,7 +19,6 @@
 
 #include "common/abandoned_files.h"
 #include "platform/video/soundtrack.h"
-#include "playback/song_control.h"
 
 namespace qv::playback {
 namespace {
@@ -189,7 +189,7 @@ bool ExportVideo(const ShowContent& content, const VideoExportSettings& settings
     video::VideoWriter writer(file.Path(), ws);
     std::optional<video::Soundtrack> sound;
     if (ws.sound) {
-        const float gain = float(VolumeLevel(content.preferences.volume) & 0xFFFFu) / 65535.0f;
+        const float gain = float(std::clamp(settings.musicLevel, 0, kMaxMusicLevel)) / 100.0f;
         sound.emplace(content.songs, gain, show.LengthMs() * video::kSoundRate / 1000);
     }
     std::vector<float> samples(2 * 4800);

@@ -14,6 +14,9 @@
 
 namespace qv::playback {
 
+inline constexpr int kDefaultMusicLevel = 100;
+inline constexpr int kMaxMusicLevel = 200;
+
 struct VideoExportSettings {
     video::VideoFormat format = video::VideoFormat::Mp4;
     // 0 x 0: the size of the first picture (made even, fitted within the
@@ -21,6 +24,10 @@ struct VideoExportSettings {
     int width = 1920, height = 1080;
     int fps = 30;
     int quality = -1;  // -1: the format's default
+    // The songs' level in the video, in percent of their own level: a video
+    // player has a volume of its own, so the songs go in as they are unless
+    // changed (the editor's volume bar is the playback device's level).
+    int musicLevel = kDefaultMusicLevel;
     uint32_t seed = 1;
 };
 

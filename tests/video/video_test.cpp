@@ -222,6 +222,15 @@ TEST(Soundtrack, SongsInOrderThenSilenceWithAFadeAtTheEnd) {
     EXPECT_EQ(peak[2], 0.0f);  // silence after the last song
     // The fade: the second song's last moments are already quieter.
     EXPECT_LT(std::abs(all[2 * (2 * 48000 - 10)]), 0.5f * 0.51f);
+
+    // A gain that pushes the song beyond full scale clips it there (no wrap,
+    // no overshoot).
+    video::Soundtrack loud({one}, 8.0f, video::kSoundRate);
+    std::vector<float> clipped(2 * video::kSoundRate);
+    ASSERT_EQ(loud.Read(clipped.data(), video::kSoundRate), size_t(video::kSoundRate));
+    const auto [low, high] = std::minmax_element(clipped.begin(), clipped.end());
+    EXPECT_EQ(*high, 1.0f);
+    EXPECT_EQ(*low, -1.0f);
 }
 
 class VideoFiles : public ::testing::Test {

@@ -25,7 +25,8 @@ const Command kCommands[] = {
      Create},
     {"probe", "qvtool probe [--jpeg-params] FILE...", Probe},
     {"video",
-     "qvtool video PACKAGE OUT.{mp4,webm} [--size WxH|first] [--fps N] [--quality Q] [--seed K]",
+     "qvtool video PACKAGE OUT.{mp4,webm} [--size WxH|first] [--fps N] [--quality Q] [--music PERCENT] "
+     "[--seed K]",
      Video},
 };
 
