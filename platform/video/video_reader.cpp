@@ -1,7 +1,12 @@
 #include "platform/video/video_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/imaging/format_registry.h"
@@ -226,6 +231,46 @@ std::optional<imaging::LoadedPicture> SeekFrame(const std::string& path, const V
     return found;
 }
 
+// What one probe was made of: a changed file or other limits probe anew.
+struct ProbeKey {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified = 0;  // nanoseconds
+    imaging::DecodeLimits limits;
+    bool operator==(const ProbeKey& o) const {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+               modified == o.modified && limits.max_side == o.limits.max_side &&
+               limits.max_pixels == o.limits.max_pixels &&
+               limits.max_total_pixels == o.limits.max_total_pixels;
+    }
+};
+
+// The probes of the files read last. Every frame taken from a file needs
+// the file's frame list; walking all its packets again for each frame made
+// reading a file cost the square of its frames.
+VideoFrames CachedProbe(const std::string& path, const imaging::DecodeLimits& limits) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ProbeVideo(path, limits);
+    const ProbeKey key{path,    st.st_dev,
+                       st.st_ino, st.st_size,
+                       int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, limits};
+    static std::mutex mutex;
+    static std::deque<std::pair<ProbeKey, std::shared_ptr<const VideoFrames>>> kept;
+    constexpr size_t kKept = 4;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [k, frames] : kept)
+            if (k == key) return *frames;
+    }
+    auto frames = std::make_shared<const VideoFrames>(ProbeVideo(path, limits));
+    std::lock_guard lock(mutex);
+    kept.emplace_front(key, frames);
+    if (kept.size() > kKept) kept.pop_back();
+    return *frames;
+}
+
 }  // namespace
 
 const std::vector<std::string>& VideoExtensions() {
@@ -262,7 +307,7 @@ std::vector<imaging::LoadedPicture> LoadVideoFrames(const std::string& path,
 imaging::LoadedPicture LoadVideoFrame(const std::string& path, int index,
                                       const imaging::DecodeLimits& limits) {
     try {
-        const VideoFrames v = ProbeVideo(path, limits);
+        const VideoFrames v = CachedProbe(path, limits);
         if (index < 0 || size_t(index) >= v.chosen.size()) return Placeholder();
         try {
             if (auto frame = SeekFrame(path, v, size_t(index), limits)) return std::move(*frame);
@@ -294,7 +339,7 @@ void RegisterVideoFormats() {
     format.probe = [](const std::string& path, const imaging::DecodeLimits& limits) {
         std::vector<imaging::PageInfo> pages;
         try {
-            const VideoFrames v = ProbeVideo(path, limits);
+            const VideoFrames v = CachedProbe(path, limits);
             imaging::PageInfo page{v.width, v.height, kVideoFormatName, false, 1, {}};
             // A frame beyond the size limits is loaded as the placeholder:
             // say so here already.
@@ -325,7 +370,7 @@ void RegisterVideoFormats() {
         try {
             const size_t slash = path.find_last_of('/');
             return VideoFramesNote(slash == std::string::npos ? path : path.substr(slash + 1),
-                                   ProbeVideo(path));
+                                   CachedProbe(path, imaging::DecodeLimits{}));
         } catch (const VideoError&) {
             return std::string();
         }
