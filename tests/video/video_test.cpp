@@ -239,6 +239,25 @@ class VideoFiles : public ::testing::Test {
     test::TempDir dir;
 };
 
+// A frame beyond the size limits is the placeholder when loaded: the probe
+// says so already, with the reason, rather than listing a video frame.
+TEST_F(VideoFiles, FramesBeyondTheLimitsAreProbedAsThePlaceholder) {
+    const std::string avi = dir / "wide.avi";
+    ASSERT_EQ(std::system(("ffmpeg -v error -f lavfi -i testsrc=size=40x30:rate=10 -frames:v 3 "
+                           "-c:v mpeg4 -y '" + avi + "'").c_str()),
+              0);
+    imaging::DecodeLimits small;
+    small.max_side = 32;
+    const auto pages = imaging::ProbePictures(avi, small);
+    ASSERT_EQ(pages.size(), 3u);
+    for (const imaging::PageInfo& page : pages) {
+        EXPECT_TRUE(page.placeholder);
+        EXPECT_NE(page.reason.find("40 x 30"), std::string::npos) << page.reason;
+    }
+    EXPECT_TRUE(imaging::LoadPicture(avi, 1, small).placeholder);
+    EXPECT_FALSE(imaging::ProbePictures(avi).front().placeholder);
+}
+
 TEST_F(VideoFiles, LoadAsTheirFrames) {
     // One made by the export, one by Debian's ffmpeg in another container.
     const std::string exported = dir / "show.webm";
