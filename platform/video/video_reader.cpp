@@ -205,31 +205,58 @@ std::vector<imaging::LoadedPicture> Decode(const std::string& path, const VideoF
 
 // One chosen frame by seeking to its time; nothing when the file does not
 // give it that way.
-std::optional<imaging::LoadedPicture> SeekFrame(const std::string& path, const VideoFrames& v,
-                                                size_t index, const imaging::DecodeLimits& limits) {
-    if (index >= v.times.size()) return std::nullopt;
-    const int64_t target = v.times[index];
-    VideoInput in(path);
+// A file decoded forward one frame at a time, from its start or from the
+// key frame at or before a time. Kept between the frames a caller takes in
+// order, so that each is decoded once rather than from its key frame again.
+class FrameStream {
+  public:
+    FrameStream(const std::string& path, int64_t seekTo) : in_(path) {
+        codec_.reset(avcodec_alloc_context3(in_.codec));
+        if (!codec_) throw std::bad_alloc();
+        CheckAv(avcodec_parameters_to_context(codec_.get(), in_.Parameters()), "Video parameters");
+        codec_->thread_count = 0;
+        CheckAv(avcodec_open2(codec_.get(), in_.codec, nullptr), "Cannot open the video decoder");
+        if (seekTo != AV_NOPTS_VALUE)
+            CheckAv(av_seek_frame(in_.input.get(), in_.stream, seekTo, AVSEEK_FLAG_BACKWARD),
+                    "Cannot seek in the video");
+    }
+
+    // The next frame, valid until the next call; nullptr at the end.
+    const AVFrame* Next() {
+        av_frame_unref(frame_.get());
+        for (;;) {
+            const int got = avcodec_receive_frame(codec_.get(), frame_.get());
+            if (got == 0) return frame_.get();
+            if (got == AVERROR_EOF) return nullptr;
+            if (got != AVERROR(EAGAIN)) CheckAv(got, "Cannot decode the video");
+            if (!reading_) return nullptr;
+            if (av_read_frame(in_.input.get(), packet_.get()) < 0) {
+                reading_ = false;
+                avcodec_send_packet(codec_.get(), nullptr);
+                continue;
+            }
+            if (packet_->stream_index != in_.stream) {
+                av_packet_unref(packet_.get());
+                continue;
+            }
+            const int sent = avcodec_send_packet(codec_.get(), packet_.get());
+            av_packet_unref(packet_.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN)) throw VideoError("Cannot decode the video");
+        }
+    }
+
+    long position = -1;  // the chosen frame's number last returned, -1 before any
     SwsPtr convert;
     FramePtr rgb;
-    std::optional<imaging::LoadedPicture> found;
-    bool missed = false;
-    DecodeFrames(
-        in,
-        [&](const AVFrame& frame, long) {
-            const int64_t t = frame.best_effort_timestamp;
-            if (t == AV_NOPTS_VALUE || t > target) {
-                missed = true;  // the frame's time never came: decode from the start
-                return false;
-            }
-            if (t < target) return true;
-            found = Loaded(ToPicture(frame, convert, rgb, limits));
-            return false;
-        },
-        target);
-    if (missed) return std::nullopt;
-    return found;
-}
+
+  private:
+    VideoInput in_;
+    CodecContextPtr codec_;
+    PacketPtr packet_ = NewPacket();
+    FramePtr frame_ = NewFrame();
+    bool reading_ = true;
+};
+
 
 // What one probe was made of: a changed file or other limits probe anew.
 struct ProbeKey {
@@ -271,6 +298,51 @@ VideoFrames CachedProbe(const std::string& path, const imaging::DecodeLimits& li
     return *frames;
 }
 
+// Frames further apart than this are reached by seeking rather than by
+// decoding every frame between (a key frame is usually nearer).
+constexpr long kDecodeForwardAtMost = 250;
+
+// Chosen frame `index`, found by time: decoded onward from the frame taken
+// last when it lies a little ahead in the same file, else from the key frame
+// before it. Nothing when the file's times do not lead to the frame (the
+// caller decodes from the start then).
+std::optional<imaging::LoadedPicture> StreamedFrame(const std::string& path,
+                                                    const VideoFrames& v, size_t index,
+                                                    const imaging::DecodeLimits& limits) {
+    if (index >= v.times.size()) return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    const ProbeKey key{path,    st.st_dev,
+                       st.st_ino, st.st_size,
+                       int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, limits};
+    static std::mutex mutex;
+    static std::optional<ProbeKey> streamKey;
+    static std::unique_ptr<FrameStream> stream;
+    std::lock_guard lock(mutex);
+    const long number = v.chosen[index];
+    if (!stream || !(streamKey == key) || stream->position >= number ||
+        number - stream->position > kDecodeForwardAtMost) {
+        stream.reset();
+        stream = std::make_unique<FrameStream>(path, v.times[index]);
+        streamKey = key;
+    }
+    const int64_t target = v.times[index];
+    try {
+        while (const AVFrame* frame = stream->Next()) {
+            const int64_t t = frame->best_effort_timestamp;
+            if (t == AV_NOPTS_VALUE || t > target) break;  // the frame's time never came
+            if (t < target) continue;
+            stream->position = number;
+            return Loaded(ToPicture(*frame, stream->convert, stream->rgb, limits));
+        }
+    } catch (...) {
+        stream.reset();
+        throw;
+    }
+    stream.reset();
+    return std::nullopt;
+}
+
 }  // namespace
 
 const std::vector<std::string>& VideoExtensions() {
@@ -310,7 +382,8 @@ imaging::LoadedPicture LoadVideoFrame(const std::string& path, int index,
         const VideoFrames v = CachedProbe(path, limits);
         if (index < 0 || size_t(index) >= v.chosen.size()) return Placeholder();
         try {
-            if (auto frame = SeekFrame(path, v, size_t(index), limits)) return std::move(*frame);
+            if (auto frame = StreamedFrame(path, v, size_t(index), limits))
+                return std::move(*frame);
         } catch (const VideoError&) {
             // Some files cannot seek: decode from the start below.
         }
