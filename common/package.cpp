@@ -1,5 +1,7 @@
 #include "common/package.h"
 
+#include <stdexcept>
+
 #include "common/container.h"
 #include "common/paths.h"
 #include "common/text_members.h"
@@ -47,7 +49,7 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
     if (slides)
         WriteTextLines(base + kSlidesFile, SlideMemberLines(content.slides));
     else
-        ::unlink((base + kSlidesFile).c_str());
+        RemoveFile(base + kSlidesFile);
 
     Report(progress, 4, "Saving Slideshow...");
     std::vector<std::string> members;
@@ -131,6 +133,18 @@ SlideshowPackage ReadPackage(const std::string& packagePath, const std::string& 
     package.slides = std::move(slides.list);
     package.slideErrors = std::move(slides.errors);
     return package;
+}
+
+void CheckPlayablePackage(const std::string& packagePath, const std::string& workFolder) {
+    UnpackPackage(packagePath, workFolder);
+    const std::string notShow = "\"" + packagePath + "\" is not a slideshow package: ";
+    if (!PathExists(WithTrailingSlash(workFolder) + kImageContainer))
+        throw std::runtime_error(notShow + "it holds no " + kImageContainer);
+    if (UnpackPackagePictures(workFolder).empty())
+        throw std::runtime_error(notShow + "it holds no pictures");
+    UnpackPackageSongs(workFolder);
+    ReadEffectLines(workFolder);
+    ReadPreferences(workFolder);
 }
 
 }  // namespace qv

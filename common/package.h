@@ -76,4 +76,10 @@ struct SlideshowPackage {
 // All reading steps in order.
 SlideshowPackage ReadPackage(const std::string& packagePath, const std::string& workFolder);
 
+// Reads the package through the work folder as the player will and throws
+// when it is no slideshow the player can show: a file that is no container,
+// a member that is unsafe or expands without bound (the reading steps'
+// errors), no picture container, or no picture in it.
+void CheckPlayablePackage(const std::string& packagePath, const std::string& workFolder);
+
 }  // namespace qv

@@ -15,7 +15,7 @@ std::vector<std::string> PreferenceLines(const PlaybackPreferences& p) {
 PlaybackPreferences ParsePreferenceLines(const std::vector<std::string>& lines) {
     if (lines.size() < 6)
         throw std::runtime_error("Preferences.txt holds " + std::to_string(lines.size()) +
-                                 " lines; six are needed");
+                                 (lines.size() == 1 ? " line" : " lines") + "; six are needed");
     PlaybackPreferences p;
     p.viewTime = std::clamp(StrToInt(lines[0]), kMinViewTime, kMaxViewTime);
     p.duration = std::clamp(StrToInt(lines[1]), kMinDuration, kMaxDuration);

@@ -2,9 +2,9 @@
 // Writing a file without risking the one it replaces: the new content is
 // written to a fresh file beside the target and renamed over it only when
 // complete. A failure removes the partial file and leaves the target as it
-// was. The partial file's name carries the writer's process id
-// ("<target>.part-<pid>-XXXXXX"), so that the next write of the same target
-// removes what a killed writer left.
+// was. The partial file is named "<target>.part-<pid>-XXXXXX" and locked
+// (flock) while it is written, so that the next write into the same folder
+// removes what a killed writer left and nothing a live writer still writes.
 #include <functional>
 #include <string>
 

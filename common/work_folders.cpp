@@ -68,6 +68,29 @@ void CheckRootChain(const std::string& root) {
     }
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The cache folder of the user, below the home folder only when that exists:
+// a HOME naming a missing folder (a service account, a broken session) must
+// not make us create a chain of folders from "/". The temporary folder takes
+// its place then, in a folder of this user alone.
+std::string DefaultRoot() {
+    const std::string cache = Env("XDG_CACHE_HOME");
+    if (!cache.empty()) return cache + "/quorvane";
+    const std::string home = Env("HOME");
+    if (IsFolder(home)) return StripSlash(home) + "/.cache/quorvane";
+    std::string temp = Env("TMPDIR");
+    if (!IsFolder(temp)) temp = "/tmp";
+    if (!IsFolder(temp))
+        throw std::runtime_error("The home folder \"" + home +
+                                 "\" does not exist and there is no temporary folder: "
+                                 "set HOME to an existing folder");
+    return StripSlash(temp) + "/quorvane-" + std::to_string(::geteuid());
+}
+
 }  // namespace
 
 void EnsurePrivateFolder(const std::string& folder) {
@@ -86,15 +109,7 @@ void EnsurePrivateFolder(const std::string& folder) {
 
 std::string WorkRoot() {
     std::string root = Env("QUORVANE_ROOT");
-    if (root.empty()) {
-        std::string cache = Env("XDG_CACHE_HOME");
-        if (cache.empty()) {
-            std::string home = Env("HOME");
-            if (home.empty()) throw std::runtime_error("Neither QUORVANE_ROOT nor HOME is set");
-            cache = home + "/.cache";
-        }
-        root = cache + "/quorvane";
-    }
+    if (root.empty()) root = DefaultRoot();
     root = StripSlash(root);
     MakeParents(root);
     EnsurePrivateFolder(root);

@@ -20,7 +20,9 @@ inline constexpr const char* kEditorWorkName = "TempSlideshow";
 inline constexpr const char* kPlayerWorkName = "Quorvane_Temp";
 inline constexpr const char* kToolWorkName = "qvtool";
 
-// The root, created when missing; ends in "/".
+// The root, created when missing; ends in "/": $QUORVANE_ROOT, else
+// $XDG_CACHE_HOME/quorvane, else ~/.cache/quorvane when the home folder
+// exists, else quorvane-<uid> in the temporary folder.
 std::string WorkRoot();
 // The editor's work folder "<root>/TempSlideshow/" (not created).
 std::string EditorWorkFolder();

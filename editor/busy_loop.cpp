@@ -1,7 +1,9 @@
 #include "editor/busy_loop.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
@@ -53,6 +55,36 @@ class InputHold final : public QObject {
     const std::function<void()>& onEscape_;
 };
 
+// The busy pointer over the windows once work has lasted longer than a
+// moment (turning a large picture, saving), until it ends. Not during a run,
+// where the pointer stays hidden.
+class BusyPointer final {
+  public:
+    BusyPointer() {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+        const QCursor* current = QGuiApplication::overrideCursor();
+        if (current && current->shape() == Qt::BlankCursor) return;
+        timer_.setSingleShot(true);
+        timer_.setInterval(kBusyAfterMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+            shown_ = true;
+        });
+        timer_.start();
+    }
+    ~BusyPointer() {
+        timer_.stop();
+        if (shown_) QGuiApplication::restoreOverrideCursor();
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+  private:
+    static constexpr int kBusyAfterMs = 200;
+    QTimer timer_;
+    bool shown_ = false;
+};
+
 }  // namespace
 
 void RunEventLoopUntil(const std::function<bool()>& finished, const std::function<void()>& tick,
@@ -67,6 +99,7 @@ void RunEventLoopUntil(const std::function<bool()>& finished, const std::functio
         return;
     }
     InputHold hold(onEscape);
+    BusyPointer busy;
     QEventLoop loop;
     QTimer timer;
     timer.setInterval(15);

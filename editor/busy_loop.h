@@ -2,7 +2,8 @@
 // Long work without freezing the window: the event loop keeps turning
 // (painting, timers) while the work runs on worker threads, and the user's
 // input is held back meanwhile so no second command starts half-way; Esc
-// can stop the work.
+// can stop the work. Work that lasts longer than a moment shows the busy
+// pointer until it ends.
 #include <functional>
 
 namespace qv::editor {

@@ -1,6 +1,7 @@
 #include "editor/form_run_window.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -62,9 +63,13 @@ void FormRunWindow::EnterRunState() {
     form_.showMaximized();
     form_.PictureView4->setGeometry(form_.rect());
     form_.PictureView4->setFocus();
+    // The run view's own blank cursor shows only once the pointer moves over
+    // it; the application's cursor is blank at once, from the first frame.
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
 }
 
 void FormRunWindow::LeaveRunState() {
+    if (running_) QGuiApplication::restoreOverrideCursor();
     running_ = false;
     form_.setWindowFlag(Qt::FramelessWindowHint, false);
     form_.showNormal();

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "editor/editor_dialogs.h"
+#include "platform/shell/open_document.h"
 
 namespace qv::editor {
 namespace {
@@ -27,6 +28,13 @@ const FormatChoice kFormatChoices[] = {
     {"MP4 (H.264, AAC)", video::VideoFormat::Mp4, "mp4"},
     {"WebM (VP9, Opus)", video::VideoFormat::WebM, "webm"},
 };
+
+// The folder the video was written to ("." for a bare file name).
+std::string VideoFolder(const std::string& target) {
+    const size_t slash = target.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : target.substr(0, slash);
+}
 
 std::string WithSuffix(std::string name, const char* suffix) {
     const size_t slash = name.find_last_of('/');
@@ -55,6 +63,17 @@ VideoExportDialog::VideoExportDialog(EditorDialogs& dialogs, const std::string& 
     }
     QualityBox = new QSpinBox(this);
     QualityBox->setToolTip("Constant quality: lower values give better pictures and larger files");
+    QualityHint = new QLabel("lower numbers mean better quality (and larger files)", this);
+    auto* quality = new QHBoxLayout;
+    quality->addWidget(QualityBox);
+    quality->addWidget(QualityHint, 1);
+    MusicLevelBox = new QSpinBox(this);
+    MusicLevelBox->setRange(0, playback::kMaxMusicLevel);
+    MusicLevelBox->setSuffix(" %");
+    MusicLevelBox->setValue(playback::kDefaultMusicLevel);
+    MusicLevelBox->setToolTip(
+        "The songs' level in the video: 100 % is their own level; "
+        "sound beyond full scale is clipped");
     FileNameEdit = new QLineEdit(QString::fromStdString(WithSuffix(initialName, "mp4")), this);
     auto* browse = new QPushButton("Browse...", this);
     auto* file = new QHBoxLayout;
@@ -63,7 +82,8 @@ VideoExportDialog::VideoExportDialog(EditorDialogs& dialogs, const std::string& 
     form->addRow("Format:", FormatBox);
     form->addRow("Size:", SizeBox);
     form->addRow("Frame rate:", RateBox);
-    form->addRow("Quality:", QualityBox);
+    form->addRow("Quality:", quality);
+    form->addRow("Music level:", MusicLevelBox);
     form->addRow("File name:", file);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
@@ -113,27 +133,35 @@ playback::VideoExportSettings VideoExportDialog::Settings() const {
     s.height = size.height;
     s.fps = RateBox->currentData().toInt();
     s.quality = QualityBox->value();
+    s.musicLevel = MusicLevelBox->value();
     return s;
 }
 
 VideoExportProgress::VideoExportProgress(playback::ShowContent content,
                                          playback::VideoExportSettings settings, std::string target,
                                          QWidget* parent)
-    : QDialog(parent), content_(std::move(content)), start_(std::chrono::steady_clock::now()) {
+    : QDialog(parent),
+      content_(std::move(content)),
+      target_(target),
+      start_(std::chrono::steady_clock::now()) {
     setObjectName("VideoExportProgress");
     setWindowTitle("Export Video");
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QString::fromStdString("Exporting " + target), this);
+    Title = new QLabel(QString::fromStdString("Exporting " + target), this);
+    Title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Bar = new QProgressBar(this);
     Bar->setRange(0, 1000);
     Bar->setMinimumWidth(360);
     TimeLeft = new QLabel("Starting...", this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    layout->addWidget(title);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    OpenFolderButton = buttons_->addButton("Open Folder", QDialogButtonBox::ActionRole);
+    OpenFolderButton->hide();
+    layout->addWidget(Title);
     layout->addWidget(Bar);
     layout->addWidget(TimeLeft);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, &VideoExportProgress::reject);
+    layout->addWidget(buttons_);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &VideoExportProgress::reject);
+    connect(OpenFolderButton, &QPushButton::clicked, this, [this] { OpenFolderClick(); });
 
     worker_ = std::thread([this, settings, target] {
         int shown = -1;
@@ -164,6 +192,10 @@ VideoExportProgress::~VideoExportProgress() {
 }
 
 void VideoExportProgress::reject() {
+    if (ended_) {  // Close after a written video
+        QDialog::reject();
+        return;
+    }
     // The window closes once the export has stopped and removed its file.
     cancel_ = true;
     TimeLeft->setText("Cancelling...");
@@ -183,7 +215,21 @@ void VideoExportProgress::Finished(bool completed, std::optional<std::string> er
     ended_ = true;
     completed_ = completed;
     error_ = std::move(error);
-    done(completed ? QDialog::Accepted : QDialog::Rejected);
+    if (!completed) {
+        done(QDialog::Rejected);
+        return;
+    }
+    setResult(QDialog::Accepted);
+    Title->setText(QString::fromStdString("The video was saved as " + target_));
+    TimeLeft->setText("Done.");
+    buttons_->setStandardButtons(QDialogButtonBox::Close);
+    OpenFolderButton->show();
+}
+
+void VideoExportProgress::OpenFolderClick() {
+    const std::string folder = VideoFolder(target_);
+    if (shell::OpenDocument(folder) != shell::OpenResult::kOpened)
+        TimeLeft->setText(QString::fromStdString("No program opened the folder " + folder));
 }
 
 }  // namespace qv::editor

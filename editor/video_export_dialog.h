@@ -1,8 +1,9 @@
 #pragma once
 // "Export Video...": the settings dialog (format, size, frame rate, quality,
-// file name) and the progress window that runs the export on a thread of its
-// own, with the time left and a Cancel button, while the editor stays
-// responsive.
+// music level, file name) and the progress window that runs the export on a
+// thread of its own, with the time left and a Cancel button, while the
+// editor stays responsive; at the end it says where the video went and
+// offers to open its folder.
 #include <QDialog>
 #include <atomic>
 #include <chrono>
@@ -13,9 +14,11 @@
 #include "playback/video_export.h"
 
 class QComboBox;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QSpinBox;
 
 namespace qv::editor {
@@ -31,7 +34,8 @@ class VideoExportDialog final : public QDialog {
     std::string FileName() const;
 
     QComboBox *FormatBox = nullptr, *SizeBox = nullptr, *RateBox = nullptr;
-    QSpinBox* QualityBox = nullptr;
+    QSpinBox *QualityBox = nullptr, *MusicLevelBox = nullptr;
+    QLabel* QualityHint = nullptr;
     QLineEdit* FileNameEdit = nullptr;
 
   private:
@@ -44,13 +48,15 @@ class VideoExportDialog final : public QDialog {
 
 class VideoExportProgress final : public QDialog {
   public:
-    // Starts the export at once; the window closes itself when it ends.
+    // Starts the export at once. A cancelled or failed export closes the
+    // window; a written one leaves it open with the file's path, an Open
+    // Folder button and Close.
     VideoExportProgress(playback::ShowContent content, playback::VideoExportSettings settings,
                         std::string target, QWidget* parent = nullptr);
     // Cancels a running export and waits for its thread.
     ~VideoExportProgress() override;
 
-    // The export has ended (written, cancelled or failed) and the window closed.
+    // The export has ended (written, cancelled or failed).
     bool Ended() const { return ended_; }
     // After the end: the video was written, or why not.
     bool Completed() const { return completed_; }
@@ -61,13 +67,17 @@ class VideoExportProgress final : public QDialog {
     void reject() override;
 
     QProgressBar* Bar = nullptr;
-    QLabel* TimeLeft = nullptr;
+    QLabel *Title = nullptr, *TimeLeft = nullptr;
+    QPushButton* OpenFolderButton = nullptr;
 
   private:
     void ShowProgress(int64_t done, int64_t total);
     void Finished(bool completed, std::optional<std::string> error);
+    void OpenFolderClick();
 
     playback::ShowContent content_;
+    std::string target_;
+    QDialogButtonBox* buttons_ = nullptr;
     std::atomic<bool> cancel_{false};
     std::chrono::steady_clock::time_point start_;
     bool ended_ = false;

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -15,30 +17,49 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/abandoned_files.h"
 #include "platform/video/soundtrack.h"
-#include "playback/song_control.h"
 
 namespace qv::playback {
 namespace {
 
+// ".<name>.XXXXXXXX.part" (eight hexadecimal digits): a temporary video.
+bool IsTemporaryVideoName(const std::string& name) {
+    constexpr size_t kTail = 1 + 8 + 5;  // ".XXXXXXXX.part"
+    if (name.size() < 2 + kTail || name[0] != '.' || !name.ends_with(".part")) return false;
+    const size_t digits = name.size() - kTail + 1;
+    if (name[digits - 1] != '.') return false;
+    for (size_t i = digits; i < digits + 8; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
 // The file the video is written to before it takes the target's name: in
-// the target's folder (so the rename stays on one file system), removed
-// unless committed.
+// the target's folder (so the rename stays on one file system), locked
+// while written, removed unless committed. Temporaries that killed exports
+// left in that folder go first.
 class TemporaryTarget {
   public:
     explicit TemporaryTarget(const std::string& target) : target_(target) {
         const size_t slash = target.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        RemoveAbandonedFiles(folder, IsTemporaryVideoName);
         std::random_device entropy;
         for (int attempt = 0; attempt < 100; ++attempt) {
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, "%08x", entropy());
             std::string path = folder + "." + name + "." + suffix + ".part";
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
+            FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (file.IsOpen()) {
+                try {
+                    LockWhileWriting(file, path);
+                } catch (...) {
+                    ::unlink(path.c_str());
+                    throw;
+                }
                 path_ = std::move(path);
+                lock_ = std::move(file);
                 return;
             }
             if (errno != EEXIST)
@@ -63,6 +84,7 @@ class TemporaryTarget {
 
   private:
     std::string target_, path_;
+    FileHandle lock_;  // holds the temporary's lock until it is renamed or removed
 };
 
 // Frames handed from the rendering thread to the encoding one; bounded, so
@@ -135,21 +157,25 @@ class RenderThread {
     std::thread thread_;
 };
 
-std::pair<int, int> VideoSizeOf(const ShowContent& content, const VideoExportSettings& s) {
-    if (s.width > 0 && s.height > 0) return {s.width, s.height};
+}  // namespace
+
+std::pair<int, int> ExportedVideoSize(const ShowContent& content,
+                                      const VideoExportSettings& s) {
+    if (s.width > 0 && s.height > 0) {
+        video::CheckVideoSize(s.width, s.height);
+        return {s.width, s.height};
+    }
     const auto first = content.pictureAt(0);
     if (!first || first->Empty()) throw std::runtime_error("The first picture cannot be read");
-    // The encoders take even sizes only.
-    return {std::max(first->Width() & ~1, 2), std::max(first->Height() & ~1, 2)};
+    // Even sides, and no larger than the encoders take.
+    return video::FitVideoSize(first->Width(), first->Height());
 }
-
-}  // namespace
 
 bool ExportVideo(const ShowContent& content, const VideoExportSettings& settings,
                  const std::string& target, const VideoProgress& progress) {
     if (content.pictureCount <= 0)
         throw std::runtime_error("The time line is empty: there is nothing to export.");
-    const auto [width, height] = VideoSizeOf(content, settings);
+    const auto [width, height] = ExportedVideoSize(content, settings);
     video::WriterSettings ws;
     ws.format = settings.format;
     ws.width = width;
@@ -163,7 +189,7 @@ bool ExportVideo(const ShowContent& content, const VideoExportSettings& settings
     video::VideoWriter writer(file.Path(), ws);
     std::optional<video::Soundtrack> sound;
     if (ws.sound) {
-        const float gain = float(VolumeLevel(content.preferences.volume) & 0xFFFFu) / 65535.0f;
+        const float gain = float(std::clamp(settings.musicLevel, 0, kMaxMusicLevel)) / 100.0f;
         sound.emplace(content.songs, gain, show.LengthMs() * video::kSoundRate / 1000);
     }
     std::vector<float> samples(2 * 4800);

@@ -114,8 +114,10 @@ void SdlWindow::EnterRunState() {
     SDL_GetWindowPosition(window_.get(), &saved_.x, &saved_.y);
     SDL_GetWindowSize(window_.get(), &saved_.w, &saved_.h);
     panelVisible_ = false;
-    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Hidden before the window fills the screen, so that no frame of the
+    // show has the pointer over it, whether the mouse moves or not.
     SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_RaiseWindow(window_.get());
     // The window manager confirms the new size later; a size change in the
     // middle of the first transition would cut it short, so take the size

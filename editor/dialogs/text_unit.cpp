@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,10 +90,13 @@ void TTextForm::BuildControls() {
     TextImage->setGeometry(4, kHelpHeight + 1, 489, 423);
 
     Caption(this, "Font", 63);
-    cb_Font = new QFontComboBox(this);
+    cb_Font = new QComboBox(this);
     cb_Font->setObjectName("cb_Font");
-    cb_Font->setFontFilters(QFontComboBox::ScalableFonts);
-    cb_Font->setEditable(false);
+    std::vector<std::string> families;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isSmoothlyScalable(family)) families.push_back(family.toStdString());
+    for (const std::string& item : FontFamilyItems(families))
+        cb_Font->addItem(QString::fromStdString(item));
     cb_Font->setGeometry(kPanelLeft, 80, kPanelWidth, 26);
 
     SliderGroup(this, "Font Height", tb_FontHeight, se_FontHeight, kMinFontPercent, kMaxFontPercent,
@@ -139,7 +142,7 @@ void TTextForm::Wire() {
     connect(bt_DeleteObject, &QPushButton::clicked, this, [this] { bt_DeleteObjectClick(); });
     connect(bt_AcceptText, &QPushButton::clicked, this, [this] { bt_AcceptTextClick(); });
     connect(bt_Cancel, &QPushButton::clicked, this, [this] { bt_CancelClick(); });
-    connect(cb_Font, &QFontComboBox::currentFontChanged, this, [this] { cb_FontChange(); });
+    connect(cb_Font, &QComboBox::currentIndexChanged, this, [this] { cb_FontChange(); });
     connect(cb_FontStyle, &QComboBox::currentIndexChanged, this, [this] { cb_FontStyleChange(); });
     connect(cb_FontColor, &QComboBox::currentIndexChanged, this, [this] { cb_FontColorChange(); });
     connect(cb_SoftShadow, &QCheckBox::toggled, this, [this] { cb_SoftShadowClick(); });

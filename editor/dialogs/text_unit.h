@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFontComboBox;
 class QPushButton;
 class QSlider;
 class QSpinBox;
@@ -46,7 +45,7 @@ class TTextForm final : public QDialog {
 
     HelpTextView* HelpView = nullptr;
     TextImageView* TextImage = nullptr;
-    QFontComboBox* cb_Font = nullptr;
+    QComboBox* cb_Font = nullptr;  // family names as the desktop lists them
     QSlider* tb_FontHeight = nullptr;
     QSpinBox* se_FontHeight = nullptr;
     QComboBox* cb_FontStyle = nullptr;

@@ -31,7 +31,7 @@ void Pictures::push_back(LoadedPicture picture, int orientation) {
 }
 
 void Pictures::Skip(int width, int height, int orientation) {
-    pages_.push_back(PageInfo{width, height, {}, false, orientation});
+    pages_.push_back(PageInfo{width, height, {}, false, orientation, {}});
     pixels_ += std::int64_t(width) * height;
 }
 
@@ -56,11 +56,13 @@ Pictures DecodeOrPlaceholder(const char* format, Decoder decode, const Source& s
                              const PageRequest& request) {
     Pictures pictures(request);
     bool failed = false;
+    std::string reason = "no picture found in the file";
     try {
         decode(src, pictures);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Damaged: the pages met so far stay, the placeholder follows.
         failed = true;
+        reason = e.what();
     }
     if (failed || pictures.empty()) {
         const bool wanted = pictures.WantsNext();
@@ -69,6 +71,7 @@ Pictures DecodeOrPlaceholder(const char* format, Decoder decode, const Source& s
         if (wanted) placeholder.picture = PlaceholderPicture();
         pictures.Skip(kPlaceholderSide, kPlaceholderSide);
         pictures.Pages().back().placeholder = true;
+        pictures.Pages().back().reason = reason;
         if (wanted) pictures.Kept().push_back(std::move(placeholder));
     }
     for (LoadedPicture& p : pictures.Kept()) p.format = format;

@@ -29,6 +29,10 @@ struct RegisteredFormat {
     // A sentence for the user about what loading the file leaves out (e.g.
     // frames beyond a cap), empty when nothing; optional.
     std::function<std::string(const std::string& path)> note;
+    // Why a file with this extension gives no pictures (no video stream, say),
+    // empty when it does or nothing better than "not a picture" is known;
+    // optional.
+    std::function<std::string(const std::string& path)> why;
 };
 
 void RegisterPictureFormat(RegisteredFormat format);

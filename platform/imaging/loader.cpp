@@ -164,8 +164,17 @@ std::string LowerExtension(const std::string& name) {
     return ext;
 }
 
+// The header record of an Enhanced Metafile: type 1, then " EMF" at byte 40.
+bool HasEmfSignature(const std::uint8_t* d, std::size_t n) {
+    return n >= 44 && d[0] == 1 && d[1] == 0 && d[2] == 0 && d[3] == 0 &&
+           std::memcmp(d + 40, " EMF", 4) == 0;
+}
+
 const Format* Identify(const std::uint8_t* d, std::size_t n, const std::string& ext) {
     if (const Format* f = ByStrongSignature(d, n, ext)) return f;
+    // An EMF under another format's extension is still an EMF: refused with
+    // its own message rather than decoded as that format and failing.
+    if (HasEmfSignature(d, n)) return nullptr;
     const Format* by_ext = ByExtension(ext);
     // Formats without a signature of their own (DICOM without its preamble,
     // a metafile without the placeable header) go by their extension.
@@ -177,13 +186,13 @@ const Format* Identify(const std::uint8_t* d, std::size_t n, const std::string& 
 }
 
 bool IsEnhancedMetafile(const std::uint8_t* d, std::size_t n, const std::string& ext) {
-    return ext == "emf" || (n >= 44 && d[0] == 1 && d[1] == 0 && d[2] == 0 && d[3] == 0 &&
-                            std::memcmp(d + 40, " EMF", 4) == 0);
+    return ext == "emf" || HasEmfSignature(d, n);
 }
 
 }  // namespace
 
 std::string UnsupportedFormatMessage(const std::string& path) {
+    if (const RegisteredFormat* f = RegisteredFormatOf(path)) return f->why ? f->why(path) : "";
     std::vector<std::uint8_t> bytes;
     detail::ReadWholeFile(path, bytes);
     const std::string ext = LowerExtension(path);

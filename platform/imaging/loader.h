@@ -71,7 +71,8 @@ std::vector<LoadedPicture> LoadPicturesFromMemory(const std::uint8_t* data, std:
 
 // For a file that gives no pictures because it is of a kind the loader
 // knows but cannot read (Enhanced Metafile: no maintained library draws
-// one on this system), the reason to tell the user; empty otherwise.
+// one on this system), or of a registered format that says why (a video
+// file without a video stream), the reason to tell the user; empty otherwise.
 std::string UnsupportedFormatMessage(const std::string& path);
 
 }  // namespace qv::imaging

@@ -66,7 +66,7 @@ std::vector<PageInfo> ProbeRegistered(const RegisteredFormat& f, const std::stri
     if (f.probe) return f.probe(path, limits);
     std::vector<PageInfo> info;
     for (const LoadedPicture& p : f.load(path, limits))
-        info.push_back({p.picture.Width(), p.picture.Height(), p.format, p.placeholder, 1});
+        info.push_back({p.picture.Width(), p.picture.Height(), p.format, p.placeholder, 1, {}});
     return info;
 }
 

@@ -25,6 +25,9 @@ struct PageInfo {
     // The Exif orientation the file asks for (1 to 8, 1 when none); width and
     // height above are already those of the turned picture.
     int orientation = 1;
+    // Why the placeholder stands in for this page (empty for a real page):
+    // the decoder's own words, for a tool that reports them.
+    std::string reason;
 };
 
 // The pages of a file, in order, without keeping their pixels.

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
 
 #include "platform/shell/run_program.h"
 
@@ -68,6 +69,24 @@ class Fd {
     ::_exit(0);
 }
 
+std::string Trimmed(const std::string& s) {
+    const size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Whether the desktop names a program for the file's type: false when it
+// answers that none is set (xdg-mime prints nothing), nothing when it cannot
+// tell (no xdg-mime, an unknown type).
+std::optional<bool> HasDefaultHandler(const std::string& path) {
+    const std::optional<std::string> type = RunAndRead({"xdg-mime", "query", "filetype", path});
+    if (!type || Trimmed(*type).empty()) return std::nullopt;
+    const std::optional<std::string> handler =
+        RunAndRead({"xdg-mime", "query", "default", Trimmed(*type)});
+    if (!handler) return std::nullopt;
+    return !Trimmed(*handler).empty();
+}
+
 }  // namespace
 
 OpenResult OpenDocument(const std::string& pathOrUrl, int waitMs) {
@@ -78,6 +97,10 @@ OpenResult OpenDocument(const std::string& pathOrUrl, int waitMs) {
     }
     std::optional<std::string> opener = FindProgram("xdg-open");
     if (!opener) return OpenResult::kNoAssociation;
+    // Without a default program for the type, an opener may fall back to a
+    // browser or to nothing at all and still report success: ask first.
+    if (!IsUrl(pathOrUrl) && HasDefaultHandler(pathOrUrl) == false)
+        return OpenResult::kNoAssociation;
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return OpenResult::kFailed;

@@ -7,7 +7,10 @@ namespace qv::shell {
 
 enum class OpenResult {
     kOpened,         // handed to a program (or still being opened)
-    kNoAssociation,  // no program is associated with the document's type
+    // no program is associated with the document's type: no opener, the
+    // desktop names no default program for it (xdg-mime), or the opener
+    // found no way to open it
+    kNoAssociation,
     kFailed,         // anything else: a missing document, a failing program
 };
 

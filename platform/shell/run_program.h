@@ -15,4 +15,9 @@ std::optional<std::string> FindProgram(const std::string& name);
 // a signal ended it.
 int RunAndWait(const std::vector<std::string>& argv);
 
+// Runs the program the same way with its standard input and error on
+// /dev/null and returns what it wrote to standard output (at most 64 KiB),
+// or nothing when it cannot be started or exits with a status other than 0.
+std::optional<std::string> RunAndRead(const std::vector<std::string>& argv);
+
 }  // namespace qv::shell

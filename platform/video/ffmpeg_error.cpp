@@ -29,4 +29,8 @@ PacketPtr NewPacket() {
     return p;
 }
 
+void SilenceLibraryLog() {
+    av_log_set_level(AV_LOG_QUIET);
+}
+
 }  // namespace qv::video

@@ -24,6 +24,9 @@ class VideoError : public std::runtime_error {
 std::string AvErrorText(int code);
 // Throws VideoError("<what>: <library text>") when code < 0; returns code.
 int CheckAv(int code, const std::string& what);
+// Keeps the libraries' own log lines off standard error: what goes wrong
+// reaches the user once, as our message from CheckAv.
+void SilenceLibraryLog();
 
 struct CodecContextFree {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }

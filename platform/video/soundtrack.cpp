@@ -27,6 +27,13 @@ class Soundtrack::Song {
         av_channel_layout_uninit(&out);
         convert_.reset(raw);
         CheckAv(made, "Cannot set up the sound conversion");
+        // A mono song goes to both channels at its own level, as the run
+        // plays it (the converter's own matrix lowers it by 3 dB).
+        if (decoder_->Channels() == 1) {
+            const double bothAtFullLevel[kSoundChannels] = {1.0, 1.0};
+            CheckAv(swr_set_matrix(convert_.get(), bothAtFullLevel, 1),
+                    "Cannot set up the sound conversion");
+        }
         CheckAv(swr_init(convert_.get()), "Cannot set up the sound conversion");
         input_.resize(kChunk * size_t(decoder_->Channels()));
     }
@@ -95,8 +102,8 @@ size_t Soundtrack::Read(float* stereo, size_t frames) {
         const int64_t at = position_ + int64_t(i);
         float g = gain_;
         if (at >= fadeStart && fade > 0) g *= float(length_ - at) / float(fade);
-        stereo[2 * i] *= g;
-        stereo[2 * i + 1] *= g;
+        stereo[2 * i] = std::clamp(stereo[2 * i] * g, -1.0f, 1.0f);
+        stereo[2 * i + 1] = std::clamp(stereo[2 * i + 1] * g, -1.0f, 1.0f);
     }
     position_ += int64_t(frames);
     return frames;

@@ -1,6 +1,7 @@
 #pragma once
 // The sound of an exported show: the songs one after another, decoded by the
-// project's own decoders, mixed to stereo 48 kHz, at a fixed gain, then
+// project's own decoders, mixed to stereo 48 kHz, at a fixed gain (samples
+// pushed beyond full scale by a gain above 1 are clipped to it), then
 // silence after the last song; exactly `lengthFrames` long, with a linear
 // fade to silence over the last two seconds. A song that cannot be opened
 // is left out.

@@ -1,7 +1,12 @@
 #include "platform/video/video_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/imaging/format_registry.h"
@@ -20,6 +25,12 @@ struct InputFree {
 };
 using InputPtr = std::unique_ptr<AVFormatContext, InputFree>;
 
+// A file the library opens that holds sound or data but no video.
+class NoVideoStream : public VideoError {
+  public:
+    using VideoError::VideoError;
+};
+
 // An opened file and its first video stream.
 struct VideoInput {
     InputPtr input;
@@ -31,8 +42,9 @@ struct VideoInput {
         CheckAv(avformat_open_input(&raw, path.c_str(), nullptr, nullptr), "Cannot open " + path);
         input.reset(raw);
         CheckAv(avformat_find_stream_info(raw, nullptr), "Cannot read " + path);
-        stream = CheckAv(av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0),
-                         "No video in " + path);
+        stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        if (stream == AVERROR_STREAM_NOT_FOUND) throw NoVideoStream(path + " has no video stream");
+        CheckAv(stream, "Cannot read the video of " + path);
     }
     AVCodecParameters* Parameters() const { return input->streams[stream]->codecpar; }
 };
@@ -193,30 +205,142 @@ std::vector<imaging::LoadedPicture> Decode(const std::string& path, const VideoF
 
 // One chosen frame by seeking to its time; nothing when the file does not
 // give it that way.
-std::optional<imaging::LoadedPicture> SeekFrame(const std::string& path, const VideoFrames& v,
-                                                size_t index, const imaging::DecodeLimits& limits) {
-    if (index >= v.times.size()) return std::nullopt;
-    const int64_t target = v.times[index];
-    VideoInput in(path);
+// A file decoded forward one frame at a time, from its start or from the
+// key frame at or before a time. Kept between the frames a caller takes in
+// order, so that each is decoded once rather than from its key frame again.
+class FrameStream {
+  public:
+    FrameStream(const std::string& path, int64_t seekTo) : in_(path) {
+        codec_.reset(avcodec_alloc_context3(in_.codec));
+        if (!codec_) throw std::bad_alloc();
+        CheckAv(avcodec_parameters_to_context(codec_.get(), in_.Parameters()), "Video parameters");
+        codec_->thread_count = 0;
+        CheckAv(avcodec_open2(codec_.get(), in_.codec, nullptr), "Cannot open the video decoder");
+        if (seekTo != AV_NOPTS_VALUE)
+            CheckAv(av_seek_frame(in_.input.get(), in_.stream, seekTo, AVSEEK_FLAG_BACKWARD),
+                    "Cannot seek in the video");
+    }
+
+    // The next frame, valid until the next call; nullptr at the end.
+    const AVFrame* Next() {
+        av_frame_unref(frame_.get());
+        for (;;) {
+            const int got = avcodec_receive_frame(codec_.get(), frame_.get());
+            if (got == 0) return frame_.get();
+            if (got == AVERROR_EOF) return nullptr;
+            if (got != AVERROR(EAGAIN)) CheckAv(got, "Cannot decode the video");
+            if (!reading_) return nullptr;
+            if (av_read_frame(in_.input.get(), packet_.get()) < 0) {
+                reading_ = false;
+                avcodec_send_packet(codec_.get(), nullptr);
+                continue;
+            }
+            if (packet_->stream_index != in_.stream) {
+                av_packet_unref(packet_.get());
+                continue;
+            }
+            const int sent = avcodec_send_packet(codec_.get(), packet_.get());
+            av_packet_unref(packet_.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN)) throw VideoError("Cannot decode the video");
+        }
+    }
+
+    long position = -1;  // the chosen frame's number last returned, -1 before any
     SwsPtr convert;
     FramePtr rgb;
-    std::optional<imaging::LoadedPicture> found;
-    bool missed = false;
-    DecodeFrames(
-        in,
-        [&](const AVFrame& frame, long) {
-            const int64_t t = frame.best_effort_timestamp;
-            if (t == AV_NOPTS_VALUE || t > target) {
-                missed = true;  // the frame's time never came: decode from the start
-                return false;
-            }
-            if (t < target) return true;
-            found = Loaded(ToPicture(frame, convert, rgb, limits));
-            return false;
-        },
-        target);
-    if (missed) return std::nullopt;
-    return found;
+
+  private:
+    VideoInput in_;
+    CodecContextPtr codec_;
+    PacketPtr packet_ = NewPacket();
+    FramePtr frame_ = NewFrame();
+    bool reading_ = true;
+};
+
+
+// What one probe was made of: a changed file or other limits probe anew.
+struct ProbeKey {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified = 0;  // nanoseconds
+    imaging::DecodeLimits limits;
+    bool operator==(const ProbeKey& o) const {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+               modified == o.modified && limits.max_side == o.limits.max_side &&
+               limits.max_pixels == o.limits.max_pixels &&
+               limits.max_total_pixels == o.limits.max_total_pixels;
+    }
+};
+
+// The probes of the files read last. Every frame taken from a file needs
+// the file's frame list; walking all its packets again for each frame made
+// reading a file cost the square of its frames.
+VideoFrames CachedProbe(const std::string& path, const imaging::DecodeLimits& limits) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ProbeVideo(path, limits);
+    const ProbeKey key{path,    st.st_dev,
+                       st.st_ino, st.st_size,
+                       int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, limits};
+    static std::mutex mutex;
+    static std::deque<std::pair<ProbeKey, std::shared_ptr<const VideoFrames>>> kept;
+    constexpr size_t kKept = 4;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [k, frames] : kept)
+            if (k == key) return *frames;
+    }
+    auto frames = std::make_shared<const VideoFrames>(ProbeVideo(path, limits));
+    std::lock_guard lock(mutex);
+    kept.emplace_front(key, frames);
+    if (kept.size() > kKept) kept.pop_back();
+    return *frames;
+}
+
+// Frames further apart than this are reached by seeking rather than by
+// decoding every frame between (a key frame is usually nearer).
+constexpr long kDecodeForwardAtMost = 250;
+
+// Chosen frame `index`, found by time: decoded onward from the frame taken
+// last when it lies a little ahead in the same file, else from the key frame
+// before it. Nothing when the file's times do not lead to the frame (the
+// caller decodes from the start then).
+std::optional<imaging::LoadedPicture> StreamedFrame(const std::string& path,
+                                                    const VideoFrames& v, size_t index,
+                                                    const imaging::DecodeLimits& limits) {
+    if (index >= v.times.size()) return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    const ProbeKey key{path,    st.st_dev,
+                       st.st_ino, st.st_size,
+                       int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, limits};
+    static std::mutex mutex;
+    static std::optional<ProbeKey> streamKey;
+    static std::unique_ptr<FrameStream> stream;
+    std::lock_guard lock(mutex);
+    const long number = v.chosen[index];
+    if (!stream || !(streamKey == key) || stream->position >= number ||
+        number - stream->position > kDecodeForwardAtMost) {
+        stream.reset();
+        stream = std::make_unique<FrameStream>(path, v.times[index]);
+        streamKey = key;
+    }
+    const int64_t target = v.times[index];
+    try {
+        while (const AVFrame* frame = stream->Next()) {
+            const int64_t t = frame->best_effort_timestamp;
+            if (t == AV_NOPTS_VALUE || t > target) break;  // the frame's time never came
+            if (t < target) continue;
+            stream->position = number;
+            return Loaded(ToPicture(*frame, stream->convert, stream->rgb, limits));
+        }
+    } catch (...) {
+        stream.reset();
+        throw;
+    }
+    stream.reset();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -255,10 +379,11 @@ std::vector<imaging::LoadedPicture> LoadVideoFrames(const std::string& path,
 imaging::LoadedPicture LoadVideoFrame(const std::string& path, int index,
                                       const imaging::DecodeLimits& limits) {
     try {
-        const VideoFrames v = ProbeVideo(path, limits);
+        const VideoFrames v = CachedProbe(path, limits);
         if (index < 0 || size_t(index) >= v.chosen.size()) return Placeholder();
         try {
-            if (auto frame = SeekFrame(path, v, size_t(index), limits)) return std::move(*frame);
+            if (auto frame = StreamedFrame(path, v, size_t(index), limits))
+                return std::move(*frame);
         } catch (const VideoError&) {
             // Some files cannot seek: decode from the start below.
         }
@@ -277,7 +402,7 @@ std::string VideoFramesNote(const std::string& name, const VideoFrames& frames) 
 }
 
 void RegisterVideoFormats() {
-    av_log_set_level(AV_LOG_ERROR);
+    SilenceLibraryLog();
     imaging::RegisteredFormat format;
     format.name = kVideoFormatName;
     format.extensions = VideoExtensions();
@@ -287,9 +412,16 @@ void RegisterVideoFormats() {
     format.probe = [](const std::string& path, const imaging::DecodeLimits& limits) {
         std::vector<imaging::PageInfo> pages;
         try {
-            const VideoFrames v = ProbeVideo(path, limits);
-            pages.assign(v.chosen.size(),
-                         imaging::PageInfo{v.width, v.height, kVideoFormatName, false, 1});
+            const VideoFrames v = CachedProbe(path, limits);
+            imaging::PageInfo page{v.width, v.height, kVideoFormatName, false, 1, {}};
+            // A frame beyond the size limits is loaded as the placeholder:
+            // say so here already.
+            if (!imaging::SizeAllowed(v.width, v.height, limits)) {
+                page = {256, 256, kVideoFormatName, true, 1, {}};  // the placeholder's size
+                page.reason = "video frame size not allowed: " + std::to_string(v.width) + " x " +
+                              std::to_string(v.height);
+            }
+            pages.assign(v.chosen.size(), page);
         } catch (const VideoError&) {
         }
         return pages;
@@ -297,11 +429,21 @@ void RegisterVideoFormats() {
     format.page = [](const std::string& path, int index, const imaging::DecodeLimits& limits) {
         return LoadVideoFrame(path, index, limits);
     };
+    format.why = [](const std::string& path) {
+        try {
+            VideoInput in(path);
+            return std::string();
+        } catch (const NoVideoStream&) {
+            return std::string("it has no video stream");
+        } catch (const VideoError& e) {
+            return std::string(e.what());
+        }
+    };
     format.note = [](const std::string& path) {
         try {
             const size_t slash = path.find_last_of('/');
             return VideoFramesNote(slash == std::string::npos ? path : path.substr(slash + 1),
-                                   ProbeVideo(path));
+                                   CachedProbe(path, imaging::DecodeLimits{}));
         } catch (const VideoError&) {
             return std::string();
         }

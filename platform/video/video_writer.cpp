@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 #include "platform/video/ffmpeg_error.h"
@@ -65,6 +66,25 @@ std::optional<VideoFormat> FormatOfPath(const std::string& path) {
     for (const FormatRow& row : kFormats)
         if (ext == row.extension) return row.format;
     return {};
+}
+
+std::pair<int, int> FitVideoSize(int width, int height) {
+    width = std::max(width, 2);
+    height = std::max(height, 2);
+    double scale = std::min(1.0, double(kMaxVideoSide) / std::max(width, height));
+    scale = std::min(scale, std::sqrt(double(kMaxVideoPixels) / (double(width) * height)));
+    // Rounded down to even sides, so the limits hold after rounding.
+    const auto side = [&](int v) { return std::max(int(v * scale) & ~1, 2); };
+    return {side(width), side(height)};
+}
+
+void CheckVideoSize(int width, int height) {
+    if (width > kMaxVideoSide || height > kMaxVideoSide ||
+        int64_t(width) * height > kMaxVideoPixels)
+        throw VideoError("The video size " + std::to_string(width) + " x " +
+                         std::to_string(height) + " is larger than the encoders take (at most " +
+                         std::to_string(kMaxVideoSide) + " pixels a side and " +
+                         std::to_string(kMaxVideoPixels) + " pixels in all, e.g. 8192 x 4320)");
 }
 
 int DefaultQuality(VideoFormat format) {
@@ -223,12 +243,13 @@ VideoWriter::VideoWriter(const std::string& path, const WriterSettings& settings
     if (settings.width < 2 || settings.height < 2 || settings.width % 2 || settings.height % 2)
         throw VideoError("The video size must be even and at least 2 x 2, not " +
                          std::to_string(settings.width) + " x " + std::to_string(settings.height));
+    CheckVideoSize(settings.width, settings.height);
     if (settings.fps < 1 || settings.fps > 240)
         throw VideoError("The frame rate must be from 1 to 240");
     const FormatRow& row = RowOf(settings.format);
     if (settings.quality < 0 || settings.quality > row.maxQuality)
         throw VideoError("The quality must be from 0 to " + std::to_string(row.maxQuality));
-    av_log_set_level(AV_LOG_ERROR);  // the encoders' notes are no errors
+    SilenceLibraryLog();
     AVFormatContext* raw = nullptr;
     CheckAv(avformat_alloc_output_context2(&raw, nullptr, row.muxer, path.c_str()),
             "Cannot set up the video file");

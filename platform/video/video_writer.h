@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/gdi/bitmap.h"
 
@@ -32,6 +33,19 @@ struct WriterSettings {
     bool sound = false;  // an audio stream
     int threads = 0;     // encoder threads, 0 for as many as the machine has
 };
+
+// The largest frame written: H.264's highest levels end at 8192 x 4320
+// (139264 macroblocks), and VP9's take no more pixels than that. Checked
+// before any frame is allocated, as frames this large cost a gigabyte in
+// flight.
+inline constexpr int kMaxVideoSide = 8192;
+inline constexpr int64_t kMaxVideoPixels = int64_t(8192) * 4320;
+
+// The largest even size of the same shape within those limits (the size
+// itself, made even, when it is within them already).
+std::pair<int, int> FitVideoSize(int width, int height);
+// Throws VideoError naming the limits when the size is beyond them.
+void CheckVideoSize(int width, int height);
 
 // The quality used when none is given, and the largest value, per format.
 int DefaultQuality(VideoFormat format);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "common/abandoned_files.h"
 #include "common/container.h"
+#include "common/file_handle.h"
 #include "common/safe_write.h"
 #include "common/text_members.h"
 #include "tests/common/child_process.h"
@@ -143,18 +147,48 @@ TEST(Package, AFailedSongCopyNamesTheFileAndTheReason) {
     EXPECT_FALSE(fs::exists(dir / "show.qv2"));
 }
 
-// A write that fails leaves no partial package; what a killed writer left
-// beside the target goes at the next write, what a live one writes stays.
+// A write that fails leaves no partial package. A partial file whose writer
+// is gone (its lock is free) goes at the next write beside it, whatever its
+// target; one whose writer still holds its lock stays, and so does a file
+// just made (its writer may not have locked it yet) or of another naming.
 TEST(Package, NoPartialFilesStayBehind) {
     TempDir dir;
     fs::create_directories(dir / "work");
     EXPECT_THROW(PackFiles({dir / "missing"}, dir / "QVP.qve"), std::runtime_error);
     EXPECT_FALSE(fs::exists(dir / "QVP.qve"));
 
-    WriteFile(dir / "show.qv2.part-999999999-abcdef", "killed writer");
-    WriteFile(dir / "show.qv2.part-1-abcdef", "live writer");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    const std::pair<const char*, bool> files[] = {
+        {"show.qv2.part-999999999-abcdef", false},  // killed writer
+        {"other.qv2.part-1-Xy12Z9", false},         // killed writer of another target
+        {"show.qv2.part-2-locked", true},           // live writer
+        {"notes.part", true},                       // not ours
+        {"show.qv2.part-x-abcdef", true},           // not ours
+    };
+    for (const auto& [name, stays] : files) {
+        WriteFile(dir / name, "partial");
+        fs::last_write_time(dir / name, old);
+    }
+    WriteFile(dir / "show.qv2.part-3-justmd", "just made, not locked yet");
+    const FileHandle live = FileHandle::OpenRead(dir / "show.qv2.part-2-locked");
+    LockWhileWriting(live, dir / "show.qv2.part-2-locked");
+
     WriteFileSafely(dir / "show.qv2", [](const std::string& path) { WriteFile(path, "saved"); });
     EXPECT_EQ(ReadFile(dir / "show.qv2"), "saved");
-    EXPECT_FALSE(fs::exists(dir / "show.qv2.part-999999999-abcdef"));
-    EXPECT_TRUE(fs::exists(dir / "show.qv2.part-1-abcdef"));
+    for (const auto& [name, stays] : files) EXPECT_EQ(fs::exists(dir / name), stays) << name;
+    EXPECT_TRUE(fs::exists(dir / "show.qv2.part-3-justmd"));
+}
+
+// While it writes, the writer holds its partial file's lock: a second writer
+// beside it leaves that file alone, however old it looks.
+TEST(Package, APartialFileIsLockedWhileWritten) {
+    TempDir dir;
+    WriteFileSafely(dir / "show.qv2", [&](const std::string& partial) {
+        fs::last_write_time(partial, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+        WriteFileSafely(dir / "other.qv2", [](const std::string& p) { WriteFile(p, "other"); });
+        EXPECT_TRUE(fs::exists(partial));
+        WriteFile(partial, "saved");
+    });
+    EXPECT_EQ(ReadFile(dir / "show.qv2"), "saved");
+    EXPECT_EQ(ReadFile(dir / "other.qv2"), "other");
 }

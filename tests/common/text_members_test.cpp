@@ -62,3 +62,19 @@ TEST(Preferences, WriteAndReadBackWithRangesAndSwitches) {
     EXPECT_THROW(ParsePreferenceLines({"2", "1000", "0", "0", "0"}), std::runtime_error);
     EXPECT_THROW(ParsePreferenceLines({"2", "1000", "black", "0", "0", "20"}), std::runtime_error);
 }
+
+TEST(Preferences, TooFewLinesAreCountedInWords) {
+    const std::pair<Lines, const char*> cases[] = {
+        {{}, "Preferences.txt holds 0 lines; six are needed"},
+        {{"2"}, "Preferences.txt holds 1 line; six are needed"},
+        {{"2", "1000"}, "Preferences.txt holds 2 lines; six are needed"},
+    };
+    for (const auto& [lines, message] : cases) {
+        try {
+            ParsePreferenceLines(lines);
+            ADD_FAILURE() << "no error for " << lines.size() << " lines";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+}

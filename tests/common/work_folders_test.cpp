@@ -118,6 +118,42 @@ TEST(WorkFolders, ARootThatCannotBeWrittenIsNamedWithTheReason) {
     EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
 }
 
+// Without QUORVANE_ROOT the root is the user's cache folder; a home folder
+// that does not exist is never created (nor the chain of folders above it):
+// the temporary folder stands in.
+TEST(WorkFolders, TheDefaultRootNeverCreatesAMissingHomeFolder) {
+    TempDir dir;
+    fs::create_directories(dir / "home");
+    fs::create_directories(dir / "tmp");
+    const std::string user = std::to_string(::geteuid());
+    struct Case {
+        const char* home;
+        const char* cache;   // XDG_CACHE_HOME, "" when unset
+        const char* tmpdir;  // TMPDIR, "" when unset
+        std::string root;
+    };
+    const Case cases[] = {
+        {"home", "", "tmp", dir / "home/.cache/quorvane/"},
+        {"home/", "", "tmp", dir / "home/.cache/quorvane/"},
+        {"gone/home", "", "tmp", dir / ("tmp/quorvane-" + user + "/")},
+        {"gone/home", "cache", "tmp", dir / "cache/quorvane/"},
+        {"", "", "tmp", dir / ("tmp/quorvane-" + user + "/")},
+    };
+    for (const Case& c : cases) {
+        const int status = InChild([&] {
+            ::unsetenv("QUORVANE_ROOT");
+            ::unsetenv("XDG_CACHE_HOME");
+            ::unsetenv("TMPDIR");
+            ::setenv("HOME", *c.home ? (dir / c.home).c_str() : "", 1);
+            if (*c.cache) ::setenv("XDG_CACHE_HOME", (dir / c.cache).c_str(), 1);
+            if (*c.tmpdir) ::setenv("TMPDIR", (dir / c.tmpdir).c_str(), 1);
+            return WorkRoot() == c.root ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << "HOME=" << c.home << " TMPDIR=" << c.tmpdir;
+        EXPECT_FALSE(fs::exists(dir / "gone")) << "HOME=" << c.home;
+    }
+}
+
 TEST(WorkFolders, EachHolderHasItsOwnFolderAndTheLockFileGoesWithIt) {
     TempDir dir;
     const std::string root = dir / "root";

@@ -86,3 +86,15 @@ TEST(ColorPreviewSize, WidthIs521AndHeightFollowsTheProportions) {
 
 }  // namespace
 }  // namespace qv::editor
+
+namespace qv::editor {
+
+// Family names as the desktop's pickers show them: no foundry tag, each once.
+TEST(FontFamilyItems, FoundryTagsAreLeftOutAndEachFamilyListedOnce) {
+    EXPECT_EQ(FontFamilyItems({"Nimbus Sans [UKWN]", "C059 [UKWN]", "C059 [URW]", "DejaVu Sans",
+                               "carlito", "Carlito", "Odd [Name] Font", "[Bracketed]", ""}),
+              (std::vector<std::string>{"[Bracketed]", "C059", "carlito", "DejaVu Sans",
+                                        "Nimbus Sans", "Odd [Name] Font"}));
+}
+
+}  // namespace qv::editor

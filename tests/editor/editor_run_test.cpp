@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -49,6 +51,9 @@ TEST_F(EditorRun, OnePictureRunsOnceAndTheWindowComesBack) {
     EXPECT_TRUE(form.isMaximized());
     EXPECT_EQ(form.PictureView4->geometry(), form.rect());
     EXPECT_EQ(form.PictureView4->cursor().shape(), Qt::BlankCursor);
+    // Hidden at once, not only once the pointer moves over the view.
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
     EXPECT_FALSE(form.Timer1().Enabled());
     EXPECT_FALSE(form.Timer2().Enabled());
     EXPECT_FALSE(form.Songs().Playing()) << "an empty play list starts no music";
@@ -58,6 +63,7 @@ TEST_F(EditorRun, OnePictureRunsOnceAndTheWindowComesBack) {
     EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(form.geometry(), bounds);
     EXPECT_EQ(form.size(), QSize(822, 499));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form.Timer1().Enabled());
     EXPECT_TRUE(form.Timer2().Enabled());
 }

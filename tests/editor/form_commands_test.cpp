@@ -1,6 +1,8 @@
 // What a newcomer meets in the main window: dragging in the strip, turned
 // pictures, status after failures, commands on an empty time line, the
 // keyboard, shortened effect names, refused songs and a second window.
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -14,8 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
+#include "editor/busy_loop.h"
 #include "editor/core/command_texts.h"
 #include "editor/core/song_admission.h"
 #include "editor/effect_entry_delegate.h"
@@ -238,6 +244,30 @@ TEST(SecondWindow, OpensOffsetFromTheFirst) {
     test::FormFixture second;
     EXPECT_NE(first.form->WorkFolder(), second.form->WorkFolder());
     EXPECT_EQ(second.form->pos() - first.form->pos(), QPoint(32, 32));
+}
+
+// Work that lasts shows the busy pointer until it ends (a quick one never
+// does); during a run the pointer stays hidden.
+TEST_F(FormCommands, LongWorkShowsTheBusyPointerUntilItEnds) {
+    std::atomic<bool> seen{false};
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    RunOffEventLoop(
+        [&] {
+            while (!seen && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        },
+        [&] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            if (cursor && cursor->shape() == Qt::BusyCursor) seen = true;
+        });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    RunOffEventLoop([] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }, [] {
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    });
+    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // with its thread, headless.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QToolButton>
@@ -69,6 +71,12 @@ TEST(ExportVideo, TheDialogFollowsTheFormat) {
     EXPECT_EQ(std::pair(s.width, s.height), std::pair(1920, 1080));
     EXPECT_EQ(s.fps, 30);
     EXPECT_EQ(s.quality, video::DefaultQuality(video::VideoFormat::Mp4));
+    // The songs at their own level unless changed; which way quality goes is
+    // said beside it.
+    EXPECT_EQ(s.musicLevel, 100);
+    EXPECT_TRUE(dialog.QualityHint->text().contains("lower numbers mean better quality"));
+    dialog.MusicLevelBox->setValue(250);
+    EXPECT_EQ(dialog.Settings().musicLevel, playback::kMaxMusicLevel);
 
     dialog.FormatBox->setCurrentIndex(1);
     dialog.SizeBox->setCurrentIndex(3);
@@ -95,6 +103,10 @@ TEST(ExportVideo, ProgressWindowWritesOrCancels) {
         EXPECT_TRUE(progress.Completed());
         EXPECT_FALSE(progress.Error());
         EXPECT_EQ(progress.Bar->value(), progress.Bar->maximum());
+        // The end is said, with the file's place and a way to its folder.
+        EXPECT_EQ(progress.Title->text().toStdString(),
+                  "The video was saved as " + (dir / "show.mp4"));
+        EXPECT_FALSE(progress.OpenFolderButton->isHidden());
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "show.mp4"));
     {
@@ -104,6 +116,7 @@ TEST(ExportVideo, ProgressWindowWritesOrCancels) {
         WaitForEnd(progress);
         EXPECT_FALSE(progress.Completed());
         EXPECT_FALSE(progress.Error());
+        EXPECT_TRUE(progress.OpenFolderButton->isHidden());
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "cancelled.mp4"));
     {

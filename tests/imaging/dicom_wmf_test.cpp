@@ -190,7 +190,7 @@ TEST(Metafile, EnhancedMetafileIsRefusedWithAReason) {
     emf[0] = 1;
     emf[4] = 108;
     std::memcpy(emf.data() + 40, " EMF", 4);
-    for (const char* name : {"picture.emf", "picture.bin"}) {
+    for (const char* name : {"picture.emf", "picture.bin", "picture.jpg", "picture.tga"}) {
         const std::string path = test::TempPath(name);
         test::WriteBytes(path, emf);
         EXPECT_TRUE(LoadPictures(path).empty()) << name;

@@ -82,6 +82,7 @@ TEST(Presentation, BothPathsShowTheFrameAndTheFrameTimerFollowsTheDisplay) {
         window.Show();
         window.PrepareRunView(gdi::Color{0, 0, 0});
         window.EnterRunState();
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "the pointer shows over the run";
         gdi::Bitmap frame(64, 48);
         frame.Fill(gdi::Color{200, 100, 50});
         int lost = 0;

@@ -39,6 +39,35 @@ TEST_F(OpenDocumentTest, StatusOfTheOpenerDecidesTheResult) {
     }
 }
 
+// The desktop's own answer first: with no default program for the type the
+// opener is not even started (it might fall back to nothing and say 0).
+TEST_F(OpenDocumentTest, NoDefaultProgramForTheTypeMeansNoAssociation) {
+    const std::string started = folder.Path() + "/started";
+    InstallOpener(": > '" + started + "'; exit 0");
+    const std::string mime = folder.Path() + "/bin/xdg-mime";
+    struct Case {
+        const char* defaultAnswer;  // the body answering "query default"
+        OpenResult result;
+        bool opened;
+    } cases[] = {
+        {"exit 0", OpenResult::kNoAssociation, false},            // prints nothing
+        {"echo; exit 0", OpenResult::kNoAssociation, false},      // an empty line
+        {"echo viewer.desktop", OpenResult::kOpened, true},       // a program is set
+        {"exit 1", OpenResult::kOpened, true},                    // cannot tell: the opener decides
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(started);
+        test::WriteFile(mime, std::string("#!/bin/sh\n") +
+                                  "[ \"$2\" = filetype ] && [ \"$3\" = '" + document +
+                                  "' ] && { echo application/pdf; exit 0; }\n"
+                                  "[ \"$2\" = default ] && [ \"$3\" = application/pdf ] && { " +
+                                  c.defaultAnswer + "; }\nexit 5\n");
+        ::chmod(mime.c_str(), 0755);
+        EXPECT_EQ(OpenDocument(document), c.result) << c.defaultAnswer;
+        EXPECT_EQ(std::filesystem::exists(started), c.opened) << c.defaultAnswer;
+    }
+}
+
 TEST_F(OpenDocumentTest, NoOpenerInstalledMeansNoAssociation) {
     EXPECT_EQ(OpenDocument(document), OpenResult::kNoAssociation);
     EXPECT_EQ(OpenDocument("https://quorvane.example.org"), OpenResult::kNoAssociation);

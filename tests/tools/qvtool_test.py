@@ -107,6 +107,41 @@ with tempfile.TemporaryDirectory() as d:
     run("create", os.path.join(d, "bad.qv2"), cpath, ok=False)
     check(not os.path.exists(os.path.join(d, "bad.qv2")), "a failed create leaves no file")
 
+    # A picture that gives the placeholder is named on standard error with
+    # the reason; the package is still written.
+    open(os.path.join(d, "noise.cr2"), "wb").write(os.urandom(3000))
+    entries = [(256, 4, 100000), (257, 4, 100000), (258, 3, 8), (259, 3, 1), (262, 3, 1),
+               (273, 4, 200), (277, 3, 1), (278, 4, 100000), (279, 4, 10)]
+    huge = b"II*\0" + struct.pack("<IH", 8, len(entries))
+    huge += b"".join(struct.pack("<HHII", tag, kind, 1, value) for tag, kind, value in entries)
+    open(os.path.join(d, "huge.tif"), "wb").write(huge + bytes(300))
+    p = subprocess.run([QVTOOL, "create", os.path.join(d, "warned.qv2"), red,
+                        os.path.join(d, "noise.cr2"), os.path.join(d, "huge.tif")],
+                       capture_output=True, text=True, timeout=20)
+    check(p.returncode == 0 and "3 picture(s)" in p.stdout, "create with placeholders: " + p.stderr)
+    lines = p.stderr.splitlines()
+    check(len(lines) == 2 and "noise.cr2" in lines[0] and "placeholder" in lines[0]
+          and "huge.tif" in lines[1] and "100000 x 100000" in lines[1],
+          "a warning for each unreadable picture: " + p.stderr)
+
+    # Why a file gives no pictures, in our words alone: no line of the
+    # libraries' own logs reaches standard error.
+    audio = os.path.join(d, "sound only.mp4")
+    subprocess.run(["ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=d=0.2", "-c:a", "aac",
+                    audio], check=True)
+    emf = bytearray(108)
+    emf[0], emf[4], emf[40:44] = 1, 108, b" EMF"
+    open(os.path.join(d, "emf.jpg"), "wb").write(emf)
+    open(os.path.join(d, "damaged.mp4"), "wb").write(b"\0\0\0\x20ftypisom" + os.urandom(20000))
+    for name, reason in [("sound only.mp4", ": it has no video stream"),
+                         ("emf.jpg", ": Enhanced Metafile (EMF) pictures are not supported"),
+                         ("damaged.mp4", "")]:
+        p = subprocess.run([QVTOOL, "probe", os.path.join(d, name)], capture_output=True,
+                           text=True, timeout=20)
+        lines = p.stderr.splitlines()
+        check(p.returncode == 1 and len(lines) == 2 and lines[0].startswith("qvtool probe: ")
+              and lines[0].endswith(reason), f"probe of {name}: {p.stderr!r}")
+
     run("list", os.path.join(d, "missing.qvt"), ok=False)
     open(os.path.join(d, "bad.qvt"), "wb").write(container([(b"../x", b"evil")]))
     run("unpack", os.path.join(d, "bad.qvt"), out, ok=False)
@@ -128,8 +163,15 @@ with tempfile.TemporaryDirectory() as d:
     def full_disk():
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+    # Every member stays under the limit, so the package reads well; only the
+    # copy of the whole package is too large.
     big = os.path.join(d, "big.qv2")
-    open(big, "wb").write(container([(b"x", os.urandom(5000))]))
+    open(big, "wb").write(container([
+        (b"CompImage.qvt", container([(b"1_Image.jpg", os.urandom(600))])),
+        (b"CompSong.qvt", container([(b"a.mp3", os.urandom(600))])),
+        (b"Transitions.txt", b"1. Cross Fade\r\n" * 40),
+        (b"Preferences.txt", b"5\r\n2500\r\n255\r\n1\r\n2\r\n300\r\n"),
+    ]))
     err = run("export", big, os.path.join(d, "show.exe"), ok=False, preexec=full_disk)
     check("File too large" in err and "QVP.qve" in err, "export on a full disk: " + err)
     check(not os.path.exists(os.path.join(d, "show.exe")), "a failed export leaves no program")
@@ -150,6 +192,27 @@ with tempfile.TemporaryDirectory() as d:
         fmt = {"heic": "heif", "webp": "webp", "jxl": "jxl"}[name[2:]]
         got = run("probe", path)
         check(got == f"{path}\t0\t24x16\t{fmt}\n", "probe " + name + ": " + got)
+
+    # export reads the package as the player will before writing anything:
+    # what the recipient could not show is refused here.
+    bomb = container([(b"CompImage.qvt", b"\0" * (64 << 20))])
+    not_packages = {
+        "empty": (b"", "ends before the entry count"),
+        "random": (os.urandom(4096), ""),  # whichever check it fails first
+        "unsafe": (container([(b"../x", b"evil")]), "unsafe entry name"),
+        "bomb": (bomb, "expands more than 1000 times"),
+        "no pictures": (container([(b"CompImage.qvt", container([])),
+                                   (b"Preferences.txt", b"5\r\n1\r\n0\r\n0\r\n0\r\n20\r\n")]),
+                        "holds no pictures"),
+        "no text members": (container([(b"CompImage.qvt", images)]), "Transitions.txt"),
+    }
+    for what, (data, message) in not_packages.items():
+        path = os.path.join(d, "not.qv2")
+        open(path, "wb").write(data)
+        err = run("export", path, os.path.join(d, "not.exe"), ok=False)
+        check(message in err, f"export of {what}: {err}")
+        check(not os.path.exists(os.path.join(d, "not.exe")), f"export of {what} writes no program")
+        check(not [n for n in os.listdir(d) if n.startswith("not.exe")], f"export of {what}: leftovers")
 
     # The folder a killed qvtool left goes at the next start; nothing of a
     # finished run stays.

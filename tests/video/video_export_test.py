@@ -162,6 +162,19 @@ with tempfile.TemporaryDirectory() as d:
             value = psnr(frames[k], raw_frames(png)[0])
             check(value >= 35, f"{ext}: frame {k} against {os.path.basename(png)}: {value:.1f} dB")
 
+    # The songs go in at their own level (the package's volume bar is the
+    # playback device's level, not the video's), or at the music level given.
+    for level, expected_peak in ((None, 9000), ("50", 4500)):
+        video = p("level.mp4")
+        run(QVTOOL, "video", p("show.qv2"), video, "--size", "64x48", "--fps", "5",
+            *(("--music", level) if level else ()))
+        pcm = run("ffmpeg", "-v", "error", "-i", video, "-map", "0:a", "-t", "1", "-f", "s16le",
+                  "-")  # both channels as stored
+        peak = max(abs(v) for v in struct.unpack(f"<{len(pcm) // 2}h", pcm))
+        check(abs(peak - expected_peak) < expected_peak * 0.1,
+              f"music level {level}: peak {peak}, the song's own {expected_peak}")
+        os.remove(video)
+
     # Clear errors, and no file left behind.
     for args, message in (
         ((p("missing.qv2"), p("out.mp4")), "Cannot read the package"),

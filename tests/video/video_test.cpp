@@ -3,11 +3,15 @@
 // video files loading as their frames.
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/file_handle.h"
 #include "platform/imaging/format_registry.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/page_loader.h"
@@ -119,6 +123,83 @@ TEST(VideoExport, CancelAndFailureLeaveNoFile) {
     }
 }
 
+// The temporary video is locked while written, so that an export beside it
+// leaves it alone; what killed exports left (its lock free) goes.
+TEST(VideoExport, TemporariesOfKilledExportsGoAndLiveOnesStay) {
+    test::TempDir dir;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    const std::pair<const char*, bool> files[] = {
+        {".show.mp4.0badf00d.part", false},  // killed export of this target
+        {".other.webm.12345678.part", false},  // killed export of another
+        {".show.mp4.part", true},              // not of our naming
+        {".show.mp4.nothex00.part", true},
+    };
+    for (const auto& [name, stays] : files) {
+        test::WriteFile(dir / name, "partial");
+        fs::last_write_time(dir / name, old);
+    }
+    bool checked = false;
+    int found = 0;
+    ASSERT_TRUE(playback::ExportVideo(SmallShow(2), Small(), dir / "show.mp4", [&](int64_t, int64_t) {
+        if (checked) return true;
+        checked = true;
+        for (const std::string& name : FilesIn(dir.Path())) {
+            const bool fixture = std::any_of(std::begin(files), std::end(files),
+                                             [&](const auto& f) { return name == f.first; });
+            if (fixture || !name.starts_with(".show.mp4.")) continue;
+            ++found;
+            const FileHandle writing = FileHandle::OpenRead(dir / name);
+            EXPECT_NE(::flock(writing.Get(), LOCK_EX | LOCK_NB), 0) << name << " is not locked";
+            fs::last_write_time(dir / name, old);
+            // Another export into the same folder meanwhile.
+            EXPECT_TRUE(playback::ExportVideo(SmallShow(1), Small(), dir / "second.mp4"));
+            EXPECT_TRUE(fs::exists(dir / name));
+        }
+        return true;
+    }));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(found, 1);
+    for (const auto& [name, stays] : files) EXPECT_EQ(fs::exists(dir / name), stays) << name;
+    EXPECT_TRUE(fs::exists(dir / "show.mp4"));
+    EXPECT_TRUE(fs::exists(dir / "second.mp4"));
+}
+
+// The first picture's size is fitted within the largest frame the encoders
+// take; a size given beyond it is refused before any frame is made.
+TEST(VideoExport, SizesAreCheckedAgainstTheEncodersBeforeAnyFrame) {
+    const struct {
+        int width, height, fittedWidth, fittedHeight;
+    } cases[] = {
+        {1921, 1081, 1920, 1080}, {3, 3, 2, 2},         {1, 1, 2, 2},
+        {8192, 4320, 8192, 4320}, {12800, 8600, 7256, 4876}, {16000, 100, 8192, 50},
+        {100, 30000, 26, 8192},
+    };
+    for (const auto& c : cases) {
+        const auto [w, h] = video::FitVideoSize(c.width, c.height);
+        EXPECT_EQ(w, c.fittedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(h, c.fittedHeight) << c.width << " x " << c.height;
+        EXPECT_NO_THROW(video::CheckVideoSize(w, h));
+    }
+
+    playback::ShowContent show = SmallShow(1);
+    show.pictureAt = [](int) { return std::make_shared<const imaging::Picture>(12000, 2000); };
+    playback::VideoExportSettings first = Small();
+    first.width = first.height = 0;
+    EXPECT_EQ(playback::ExportedVideoSize(show, first), std::make_pair(8192, 1364));
+
+    test::TempDir dir;
+    playback::VideoExportSettings huge = Small();
+    huge.width = huge.height = 8192;
+    try {
+        playback::ExportVideo(SmallShow(1), huge, dir / "huge.mp4");
+        ADD_FAILURE() << "an 8192 x 8192 video was started";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than the encoders take"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(FilesIn(dir.Path()).empty());
+}
+
 TEST(Soundtrack, SongsInOrderThenSilenceWithAFadeAtTheEnd) {
     test::SongFolder songs;
     test::WaveLayout layout;
@@ -143,6 +224,15 @@ TEST(Soundtrack, SongsInOrderThenSilenceWithAFadeAtTheEnd) {
     EXPECT_EQ(peak[2], 0.0f);  // silence after the last song
     // The fade: the second song's last moments are already quieter.
     EXPECT_LT(std::abs(all[2 * (2 * 48000 - 10)]), 0.5f * 0.51f);
+
+    // A gain that pushes the song beyond full scale clips it there (no wrap,
+    // no overshoot).
+    video::Soundtrack loud({one}, 8.0f, video::kSoundRate);
+    std::vector<float> clipped(2 * video::kSoundRate);
+    ASSERT_EQ(loud.Read(clipped.data(), video::kSoundRate), size_t(video::kSoundRate));
+    const auto [low, high] = std::minmax_element(clipped.begin(), clipped.end());
+    EXPECT_EQ(*high, 1.0f);
+    EXPECT_EQ(*low, -1.0f);
 }
 
 class VideoFiles : public ::testing::Test {
@@ -150,6 +240,25 @@ class VideoFiles : public ::testing::Test {
     static void SetUpTestSuite() { video::RegisterVideoFormats(); }
     test::TempDir dir;
 };
+
+// A frame beyond the size limits is the placeholder when loaded: the probe
+// says so already, with the reason, rather than listing a video frame.
+TEST_F(VideoFiles, FramesBeyondTheLimitsAreProbedAsThePlaceholder) {
+    const std::string avi = dir / "wide.avi";
+    ASSERT_EQ(std::system(("ffmpeg -v error -f lavfi -i testsrc=size=40x30:rate=10 -frames:v 3 "
+                           "-c:v mpeg4 -y '" + avi + "'").c_str()),
+              0);
+    imaging::DecodeLimits small;
+    small.max_side = 32;
+    const auto pages = imaging::ProbePictures(avi, small);
+    ASSERT_EQ(pages.size(), 3u);
+    for (const imaging::PageInfo& page : pages) {
+        EXPECT_TRUE(page.placeholder);
+        EXPECT_NE(page.reason.find("40 x 30"), std::string::npos) << page.reason;
+    }
+    EXPECT_TRUE(imaging::LoadPicture(avi, 1, small).placeholder);
+    EXPECT_FALSE(imaging::ProbePictures(avi).front().placeholder);
+}
 
 TEST_F(VideoFiles, LoadAsTheirFrames) {
     // One made by the export, one by Debian's ffmpeg in another container.

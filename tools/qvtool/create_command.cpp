@@ -9,6 +9,7 @@
 
 #include "common/package.h"
 #include "common/safe_write.h"
+#include "editor/document/picture_adder.h"
 #include "editor/document/timeline_files.h"
 #include "platform/audio/probe.h"
 #include "tools/qvtool/commands.h"
@@ -57,6 +58,20 @@ std::vector<std::string> EffectLines(const std::string& list) {
     }
 }
 
+// The editor shows the placeholder without a word; on the command line each
+// page that gets it is named on standard error, with the decoder's reason.
+void WarnOfPlaceholders(const document::AddedFile& file) {
+    for (size_t k = 0; k < file.pages.size(); ++k) {
+        const imaging::PageInfo& page = file.pages[k].info;
+        if (!page.placeholder) continue;
+        const std::string where =
+            file.pages.size() == 1 ? std::string() : " (picture " + std::to_string(k + 1) + ")";
+        const std::string reason = page.reason.empty() ? "it cannot be decoded" : page.reason;
+        std::fprintf(stderr, "qvtool create: warning: \"%s\"%s: %s; the placeholder stands in\n",
+                     file.path.c_str(), where.c_str(), reason.c_str());
+    }
+}
+
 }  // namespace
 
 void Create(const Args& args) {
@@ -102,9 +117,12 @@ void Create(const Args& args) {
 
     document::Timeline timeline;
     std::vector<std::string> names;
-    for (const std::string& picture : pictures)
-        if (document::AppendPictureFile(timeline, picture, names) == 0)
+    for (const std::string& picture : pictures) {
+        const document::AddedFile file = document::ReadAddedFile(picture, "", 0, 0);
+        if (document::AppendAddedFile(timeline, file, names) == 0)
             throw std::runtime_error("\"" + picture + "\" is not a picture this program can read");
+        WarnOfPlaceholders(file);
+    }
     content.pictureCount = timeline.Count();
     content.writePicture = document::TimelinePictureWriter(timeline);
 

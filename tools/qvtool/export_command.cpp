@@ -1,7 +1,9 @@
 // qvtool export: a standalone slideshow program from a package, assembled by
 // the same code as the editor's "Create EXE...", for Linux (the default) or
 // another target (common/export_targets.h), with the stub and the player
-// taken from beside qvtool (the Windows ones from its "windows/" folder).
+// taken from beside qvtool (the Windows ones from its "windows/" folder). The
+// package is read first as the player will read it, so that a file the
+// recipient could not show is refused here and nothing is written.
 
 #include <cstdio>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include "common/executable.h"
 #include "common/export_targets.h"
 #include "common/file_services.h"
+#include "common/package.h"
 #include "common/paths.h"
 #include "tools/qvtool/commands.h"
 #include "tools/qvtool/temporary_folder.h"
@@ -31,6 +34,10 @@ void Export(const Args& args) {
         }
     }
     if (files.size() != 2) UsageError("export");
+    {
+        TemporaryWorkFolder check;
+        CheckPlayablePackage(files[0], check.Path());
+    }
     TemporaryWorkFolder work;
     CopyFileReplacing(files[0], work.Path() + kExportPackageName);
     const std::string message = target->assemble(ProgramFolder(), work.Path(), files[1]);

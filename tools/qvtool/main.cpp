@@ -23,9 +23,13 @@ const Command kCommands[] = {
      "qvtool create OUT.qv2 [--view S] [--duration MS] [--background RRGGBB] [--random] [--replay] "
      "[--volume V] [--effects N,N,...] [--auto-motion SEED] PICTURE... [--songs SONG...]",
      Create},
-    {"probe", "qvtool probe [--jpeg-params] FILE...", Probe},
+    {"probe",
+     "qvtool probe [--jpeg-params] FILE...  (headers only: FILE, index, WxH, format or "
+     "\"placeholder\" for a page the headers refuse; --jpeg-params decodes each picture)",
+     Probe},
     {"video",
-     "qvtool video PACKAGE OUT.{mp4,webm} [--size WxH|first] [--fps N] [--quality Q] [--seed K]",
+     "qvtool video PACKAGE OUT.{mp4,webm} [--size WxH|first] [--fps N] [--quality Q] [--music PERCENT] "
+     "[--seed K]",
      Video},
 };
 

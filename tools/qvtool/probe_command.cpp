@@ -1,7 +1,10 @@
-// qvtool probe: what the picture loader makes of files, one line per picture:
-// FILE, index, WIDTHxHEIGHT (as shown, after any orientation) and the format
-// ("placeholder" for a file that was recognised but could not be decoded).
-// Only the pages' headers are read, no pixels are decoded. With
+// qvtool probe: what the picture loader finds in files, one line per picture:
+// FILE, index, WIDTHxHEIGHT (as shown, after any orientation) and the format.
+// Only the pages' headers are read, no pixels are decoded: "placeholder"
+// marks a page the headers already refuse (beyond the size limits, a header
+// that cannot be read), while a page whose pixel data is damaged is listed
+// with its format and gives the placeholder only when decoded. A file with
+// no pictures is named on standard error with the reason. With
 // --jpeg-params, each picture is decoded, one at a time, and the encoder
 // parameters it carries follow its line, indented.
 

@@ -88,6 +88,8 @@ void Video(const Args& args) {
             settings.fps = static_cast<int>(WholeNumber(a, v, 1, 120));
         else if (a == "--quality")
             settings.quality = static_cast<int>(WholeNumber(a, v, 0, video::MaxQuality(*format)));
+        else if (a == "--music")
+            settings.musicLevel = static_cast<int>(WholeNumber(a, v, 0, playback::kMaxMusicLevel));
         else if (a == "--seed")
             settings.seed = static_cast<uint32_t>(WholeNumber(a, v, 0, UINT32_MAX));
         else

@@ -1,6 +1,7 @@
 #include "editor/dialogs/core/text_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace qv::editor {
@@ -55,6 +56,30 @@ constexpr StyleItem kStyleItems[] = {
 };
 
 }  // namespace
+
+std::vector<std::string> FontFamilyItems(const std::vector<std::string>& families) {
+    std::vector<std::string> items;
+    for (std::string name : families) {
+        const size_t tag = name.rfind(" [");
+        if (tag != std::string::npos && tag > 0 && name.back() == ']') name.resize(tag);
+        if (!name.empty()) items.push_back(std::move(name));
+    }
+    const auto lower = [](const std::string& s) {
+        std::string l = s;
+        for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return l;
+    };
+    std::stable_sort(items.begin(), items.end(), [&](const std::string& a, const std::string& b) {
+        return lower(a) < lower(b);
+    });
+    // Family names are matched without regard to case: one entry each.
+    items.erase(std::unique(items.begin(), items.end(),
+                            [&](const std::string& a, const std::string& b) {
+                                return lower(a) == lower(b);
+                            }),
+                items.end());
+    return items;
+}
 
 const std::vector<std::string>& FontStyleItems() {
     static const std::vector<std::string> items = [] {

@@ -36,6 +36,12 @@ struct FontStyles {
     bool operator==(const FontStyles&) const = default;
 };
 
+// The "Font" box's items from the toolkit's family names: the foundry tag
+// that tells two foundries' fonts of one name apart ("C059 [UKWN]") left
+// out, each family once, sorted without regard to letter case, as the
+// desktop's font pickers list them.
+std::vector<std::string> FontFamilyItems(const std::vector<std::string>& families);
+
 // The eight items of the "Font Style" box, in order.
 const std::vector<std::string>& FontStyleItems();
 // The styles of an item; nothing for an index outside the list.
