@@ -18,6 +18,7 @@
 #include "player/sdl_host.h"
 #include "player/sdl_window.h"
 #include "player/slideshow_unit.h"
+#include "player/stop_signals.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ void Dispatch(const SDL_Event& event, TSlideshowForm& form, SdlWindow& window) {
     }
 }
 
-// Shows the slideshow until the window closes, then runs the closing steps.
-// False when the slideshow could not be played.
-bool ShowSlideshow(SdlHost& host, const std::string& workFolder) {
+// Shows the slideshow until the window closes or a stop signal comes, then
+// runs the closing steps. False when the slideshow could not be played.
+bool ShowSlideshow(SdlHost& host, const StopSignals& stops, const std::string& workFolder) {
     auto output = audio::OpenOutput([&host] { return host.TickCount(); });
     SdlWindow window;
     host.parent = window.Handle();
@@ -71,7 +72,7 @@ bool ShowSlideshow(SdlHost& host, const std::string& workFolder) {
     // error, an empty slideshow): close it at once instead.
     if (!form.Run().Running() && !host.HasDisplay()) window.Close();
 
-    while (!window.CloseRequested()) {
+    while (!window.CloseRequested() && !stops.Requested()) {
         try {
             host.RunOnce();
         } catch (const std::exception& e) {
@@ -100,11 +101,31 @@ std::string GivenWorkFolder(const std::string& argument) {
 
 // When the show cannot even start (no video, no window): the work folder
 // goes all the same.
-void DeleteWorkFolder(SdlHost& host, const std::string& workFolder) {
+void DeleteWorkFolder(host::Host& host, const std::string& workFolder) {
     DeleteFolderHooks hooks;
     hooks.report = [&host](const std::string& message) { host.ShowMessage(message); };
     DeleteFolderTree(workFolder, hooks);
 }
+
+// What is left to do when a stop signal comes while a message box waits:
+// the work folder (unless the closing steps deleted it) and the clean-up
+// script (unless it stands written already).
+struct Leaving {
+    std::string workFolder;
+    std::string script;
+
+    void Finish() const {
+        if (!workFolder.empty()) {
+            DeleteFolderHooks hooks;
+            hooks.report = [](const std::string& message) {
+                std::fprintf(stderr, "%s\n", message.c_str());
+            };
+            DeleteFolderTree(workFolder, hooks);
+        }
+        StartCleanupScript(script.empty() ? PrepareSelfRemoval(OwnProgramPath(), TemporaryFolder())
+                                          : script);
+    }
+};
 
 }  // namespace
 
@@ -113,6 +134,17 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SdlSession sdl;
     SdlHost host;
+    // SIGTERM, SIGINT and SIGHUP end the show through the closing steps,
+    // without the exit message.
+    StopSignals stops;
+    stops.SetWake([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
+    Leaving leaving;
+    host.stops = &stops;
+    host.leaveDuringMessage = [&leaving] { leaving.Finish(); };
     int status = 0;
     std::string workFolder;
     FolderClaim claim;  // held while the show runs, unless the stub holds it
@@ -124,10 +156,11 @@ int main(int argc, char** argv) {
             claim = ClaimWorkFolder(kPlayerWorkName, true);
             workFolder = claim.Folder();
         }
+        leaving.workFolder = workFolder;
         if (!sdl.ok)
             throw std::runtime_error(std::string("The slideshow cannot be shown: ") +
                                      SDL_GetError());
-        const bool played = ShowSlideshow(host, workFolder);
+        const bool played = ShowSlideshow(host, stops, workFolder);
         shown = true;
         if (!played) status = 1;
     } catch (const std::exception& e) {
@@ -136,10 +169,13 @@ int main(int argc, char** argv) {
     }
     try {
         if (!shown && !workFolder.empty()) DeleteWorkFolder(host, workFolder);
-        StartSelfRemoval(host, OwnProgramPath(), TemporaryFolder());
+        leaving.workFolder.clear();
+        leaving.script = PrepareSelfRemoval(OwnProgramPath(), TemporaryFolder());
+        if (!stops.Requested()) host.ShowMessage("Uninstalling program...");
+        StartCleanupScript(leaving.script);
     } catch (const std::exception& e) {
         host.ShowMessage(e.what());
         status = 1;
     }
-    return status;
+    return stops.Requested() ? stops.ExitStatus() : status;
 }
