@@ -16,7 +16,7 @@
 #include "platform/audio/output.h"
 #include "player/cleanup_script.h"
 #include "player/sdl_host.h"
-#include "player/sdl_window.h"
+#include "player/show.h"
 #include "player/slideshow_unit.h"
 #include "player/stop_signals.h"
 
@@ -30,60 +30,6 @@ struct SdlSession {
     SdlSession() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
     ~SdlSession() { SDL_Quit(); }
 };
-
-void Dispatch(const SDL_Event& event, TSlideshowForm& form, SdlWindow& window) {
-    switch (event.type) {
-        case SDL_QUIT:
-            window.Close();
-            break;
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE) form.PictureView4KeyPress(27);
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                form.FormActivate();
-            else
-                window.HandleWindowEvent(event.window);
-            break;
-        default:
-            break;
-    }
-}
-
-// Shows the slideshow until the window closes or a stop signal comes, then
-// runs the closing steps. False when the slideshow could not be played.
-bool ShowSlideshow(SdlHost& host, const StopSignals& stops, const std::string& workFolder) {
-    auto output = audio::OpenOutput([&host] { return host.TickCount(); });
-    SdlWindow window;
-    host.parent = window.Handle();
-    TSlideshowForm form(host, window, window, *output, workFolder);
-    window.onViewResize = [&form](int width, int height) {
-        form.RunView().SetClientSize(width, height);
-    };
-    window.onViewLost = [&form] { form.RunView().Refresh(); };
-    host.onEvent = [&](const SDL_Event& event) { Dispatch(event, form, window); };
-
-    form.FormCreate();
-    window.Show();
-    window.ReportViewSize();
-    form.FormShow();
-    form.FormActivate();
-    // Without a screen nobody could close a banner that stays (a loading
-    // error, an empty slideshow): close it at once instead.
-    if (!form.Run().Running() && !host.HasDisplay()) window.Close();
-
-    while (!window.CloseRequested() && !stops.Requested()) {
-        try {
-            host.RunOnce();
-        } catch (const std::exception& e) {
-            host.ShowMessage(e.what());
-        }
-    }
-    host.onEvent = nullptr;
-    form.FormCloseQuery();
-    host.parent = nullptr;
-    return !form.LoadFailed();
-}
 
 // The work folder the stub names on the command line: only a player work
 // folder directly below the root is accepted, since it is deleted at the end.
@@ -160,7 +106,7 @@ int main(int argc, char** argv) {
         if (!sdl.ok)
             throw std::runtime_error(std::string("The slideshow cannot be shown: ") +
                                      SDL_GetError());
-        const bool played = ShowSlideshow(host, stops, workFolder);
+        const bool played = ShowSlideshow(host, workFolder, &stops);
         shown = true;
         if (!played) status = 1;
     } catch (const std::exception& e) {

@@ -141,6 +141,11 @@ void TSlideshowForm::LoadPackage() {
     Status("Loading Preferences...");
     ApplyPreferences(ReadPreferences(workFolder_));
     window_.PrepareRunView(ColourOfValue(prefs_.background));
+    // The first slide decoded and fitted, the transition's frames made:
+    // the first transition then starts as smoothly as the later ones.
+    int width = 0, height = 0;
+    if (!pictures_.empty() && window_.RunViewSize(width, height))
+        runView_.PrepareTransitions(width, height, PictureAt(0));
 
     window_.SetProgressVisible(false);
     window_.SetProgress(0, 5);
