@@ -8,6 +8,7 @@
 //   the next entry starts right after the end of the previous zlib stream.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,22 @@ void PackFiles(const std::vector<std::string>& paths, const std::string& contain
 // times; entries extracted before the failure stay, the failed one does not.
 // Nothing is written outside destFolder.
 void UnpackFiles(const std::string& containerPath, const std::string& destFolder);
+
+// What UnpackFilesEach tells as it goes.
+struct UnpackWatch {
+    // The container's entry count, before the first entry.
+    std::function<void(int count)> onCount;
+    // An entry's bare name, once its file stands complete in destFolder.
+    std::function<void(const std::string& name)> onEntry;
+    // Asked as the bytes come: false stops the unpacking at once (the entry
+    // being written is removed) and UnpackFilesEach returns false.
+    std::function<bool()> keepGoing;
+};
+
+// UnpackFiles, entry by entry as `watch` follows it. True when every entry
+// is out; throws as UnpackFiles does.
+bool UnpackFilesEach(const std::string& containerPath, const std::string& destFolder,
+                     const UnpackWatch& watch);
 
 struct ContainerEntry {
     std::string name;

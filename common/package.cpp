@@ -83,6 +83,11 @@ std::vector<std::string> UnpackPackagePictures(const std::string& workFolder) {
     const std::string images = base + "Images/";
     UnpackFiles(base + kImageContainer, images);
     ::unlink((base + kImageContainer).c_str());
+    return PackagePictureFiles(workFolder);
+}
+
+std::vector<std::string> PackagePictureFiles(const std::string& workFolder) {
+    const std::string images = WithTrailingSlash(workFolder) + "Images/";
     std::vector<std::string> pictures;
     const int count = CountFiles(images + "*.jpg");
     for (int n = 1; n <= count; ++n) {

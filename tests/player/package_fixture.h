@@ -16,6 +16,8 @@ struct RawPackage {
     std::vector<std::string> effectLines{"1. Cross Fade"};
     std::vector<std::string> preferenceLines{"2", "1000", "0", "0", "0", "20"};
     bool withPreferences = true;
+    // The checksum of the last picture entry's stream spoilt.
+    bool damageLastPicture = false;
 };
 
 // Writes the package to packagePath, using scratch (a folder that exists) for
