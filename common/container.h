@@ -25,6 +25,11 @@ inline constexpr uint32_t kMaxEntrySize = 1u << 30;
 // Throws on a file that cannot be read, a container that cannot be written,
 // or a file of 4 GiB or more (its size would not fit the size field).
 void PackFiles(const std::vector<std::string>& paths, const std::string& containerPath);
+// The same, for files still being made: `awaitFile(i)` returns once the file
+// paths[i] is complete (it throws to give up), and is called just before
+// that file is read. The container is byte for byte what PackFiles writes.
+void PackFiles(const std::vector<std::string>& paths, const std::string& containerPath,
+               const std::function<void(size_t index)>& awaitFile);
 
 // Extracts every entry into destFolder (a "/" is appended when missing),
 // replacing files of the same name (regular files only). Throws on a damaged

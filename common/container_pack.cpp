@@ -63,15 +63,21 @@ uint64_t CompressFile(FileHandle& in, const std::string& inPath, FileHandle& out
 }
 
 void WriteEntries(const std::vector<std::string>& paths, FileHandle& out,
-                  const std::string& containerPath);
+                  const std::string& containerPath,
+                  const std::function<void(size_t index)>& awaitFile);
 
 }  // namespace
 
 void PackFiles(const std::vector<std::string>& paths, const std::string& containerPath) {
+    PackFiles(paths, containerPath, {});
+}
+
+void PackFiles(const std::vector<std::string>& paths, const std::string& containerPath,
+               const std::function<void(size_t index)>& awaitFile) {
     if (paths.empty()) return;
     FileHandle out = FileHandle::Create(containerPath);
     try {
-        WriteEntries(paths, out, containerPath);
+        WriteEntries(paths, out, containerPath, awaitFile);
     } catch (...) {
         out = FileHandle();
         ::unlink(containerPath.c_str());  // no partial container stays behind
@@ -82,13 +88,16 @@ void PackFiles(const std::vector<std::string>& paths, const std::string& contain
 namespace {
 
 void WriteEntries(const std::vector<std::string>& paths, FileHandle& out,
-                  const std::string& containerPath) {
+                  const std::string& containerPath,
+                  const std::function<void(size_t index)>& awaitFile) {
     uint8_t count[4];
     PutU32(count, static_cast<uint32_t>(paths.size()));
     out.WriteAll(count, 4, containerPath);
 
     std::vector<uint8_t> inBuf(kBufferSize), outBuf(kBufferSize);
-    for (const std::string& path : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
+        if (awaitFile) awaitFile(i);
         FileHandle in = FileHandle::OpenRead(path);
         struct stat st {};
         if (::fstat(in.Get(), &st) != 0) ThrowSystemError("Cannot read file", path, errno);

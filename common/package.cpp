@@ -4,6 +4,7 @@
 
 #include "common/container.h"
 #include "common/paths.h"
+#include "common/picture_pipeline.h"
 #include "common/text_members.h"
 #include "common/work_folders.h"
 
@@ -30,9 +31,15 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
 
     Report(progress, 1, "Saving Images...");
     std::vector<std::string> pictureFiles;
-    for (int n = 1; n <= content.pictureCount; ++n) {
-        pictureFiles.push_back(images + PictureFileName(n));
-        content.writePicture(n, pictureFiles.back());
+    for (int n = 1; n <= content.pictureCount; ++n) pictureFiles.push_back(images + PictureFileName(n));
+    {
+        // Each picture is packed as soon as it is written, while the next
+        // one is being made.
+        PicturePipeline pipeline(pictureFiles, content.writePicture);
+        if (!pictureFiles.empty())
+            PackFiles(pictureFiles, base + kImageContainer,
+                      [&pipeline](size_t index) { pipeline.Await(index); });
+        pipeline.Finish();
     }
 
     Report(progress, 2, "Saving Songs...");
@@ -48,7 +55,6 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
 
     Report(progress, 4, "Saving Slideshow...");
     std::vector<std::string> members;
-    PackFiles(pictureFiles, base + kImageContainer);
     members.push_back(base + kImageContainer);
     if (!songTargets.empty()) {
         PackFiles(songTargets, base + kSongContainer);
