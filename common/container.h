@@ -31,6 +31,19 @@ void PackFiles(const std::vector<std::string>& paths, const std::string& contain
 void PackFiles(const std::vector<std::string>& paths, const std::string& containerPath,
                const std::function<void(size_t index)>& awaitFile);
 
+// A container whose first entry, `innerName`, is itself a container of the
+// files `innerPaths` (awaited as PackFiles awaits them), followed by the
+// files `members`. The inner container is never written to a file: its
+// bytes are deflated into the outer stream as they come, on a thread of its
+// own, so both streams are compressed at once. Byte for byte what PackFiles
+// of the inner files and then PackFiles of that container and the members
+// give.
+void PackWithInnerContainer(const std::string& innerName,
+                            const std::vector<std::string>& innerPaths,
+                            const std::function<void(size_t index)>& awaitFile,
+                            const std::vector<std::string>& members,
+                            const std::string& containerPath);
+
 // Extracts every entry into destFolder (a "/" is appended when missing),
 // replacing files of the same name (regular files only). Throws on a damaged
 // or truncated container, on an entry name that is not a bare file name, on

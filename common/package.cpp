@@ -31,41 +31,54 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
 
     Report(progress, 1, "Saving Images...");
     std::vector<std::string> pictureFiles;
-    for (int n = 1; n <= content.pictureCount; ++n) pictureFiles.push_back(images + PictureFileName(n));
-    {
-        // Each picture is packed as soon as it is written, while the next
-        // one is being made.
-        PicturePipeline pipeline(pictureFiles, content.writePicture);
-        if (!pictureFiles.empty())
-            PackFiles(pictureFiles, base + kImageContainer,
-                      [&pipeline](size_t index) { pipeline.Await(index); });
-        pipeline.Finish();
-    }
+    for (int n = 1; n <= content.pictureCount; ++n)
+        pictureFiles.push_back(images + PictureFileName(n));
+    // Each picture is packed as soon as it is written, while the next one
+    // is being made, and the picture container is compressed into the
+    // package as it is produced.
+    PicturePipeline pipeline(pictureFiles, content.writePicture);
 
-    Report(progress, 2, "Saving Songs...");
     std::vector<std::string> songTargets;
-    for (const std::string& song : content.songs) {
-        songTargets.push_back(songs + BareFileName(song));
-        if (song != songTargets.back()) CopyFileReplacing(song, songTargets.back());
-    }
+    for (const std::string& song : content.songs) songTargets.push_back(songs + BareFileName(song));
+    const auto otherMembers = [&] {
+        Report(progress, 2, "Saving Songs...");
+        for (size_t i = 0; i < songTargets.size(); ++i)
+            if (content.songs[i] != songTargets[i])
+                CopyFileReplacing(content.songs[i], songTargets[i]);
 
-    Report(progress, 3, "");
-    WriteTextLines(base + kTransitionsFile, content.effectLines);
-    WriteTextLines(base + kPreferencesFile, PreferenceLines(content.preferences));
+        Report(progress, 3, "");
+        WriteTextLines(base + kTransitionsFile, content.effectLines);
+        WriteTextLines(base + kPreferencesFile, PreferenceLines(content.preferences));
 
-    Report(progress, 4, "Saving Slideshow...");
+        Report(progress, 4, "Saving Slideshow...");
+        if (!songTargets.empty()) PackFiles(songTargets, base + kSongContainer);
+    };
     std::vector<std::string> members;
-    members.push_back(base + kImageContainer);
-    if (!songTargets.empty()) {
-        PackFiles(songTargets, base + kSongContainer);
-        members.push_back(base + kSongContainer);
-    }
+    if (!songTargets.empty()) members.push_back(base + kSongContainer);
     members.push_back(base + kTransitionsFile);
     members.push_back(base + kPreferencesFile);
 
-    Report(progress, 5, "");
-    PackFiles(members, packagePath);
-    ::unlink((base + kImageContainer).c_str());
+    if (pictureFiles.empty()) {
+        // No pictures make no picture container, and no package: packing
+        // the members names the missing container.
+        otherMembers();
+        Report(progress, 5, "");
+        members.insert(members.begin(), base + kImageContainer);
+        PackFiles(members, packagePath);
+    } else {
+        PackWithInnerContainer(
+            kImageContainer, pictureFiles,
+            [&](size_t index) {
+                pipeline.Await(index);
+                // The other members are made once the last picture is in,
+                // so the steps are reported in their order.
+                if (index + 1 == pictureFiles.size()) {
+                    otherMembers();
+                    Report(progress, 5, "");
+                }
+            },
+            members, packagePath);
+    }
     ::unlink((base + kSongContainer).c_str());
 }
 
