@@ -229,8 +229,7 @@ std::shared_ptr<const imaging::Picture> TSlideshowForm::PictureAt(int index) con
         else
             current_ = {index, nullptr};  // the old one goes before the new one comes
         next_ = {};
-        // A picture the unpacking never brings out (a later entry damaged)
-        // shows as the placeholder, as an undecodable one does.
+        // The picture may still be on its way out of the package.
         if (!current_.picture && unpacking_) unpacking_->WaitFor(BareFileName(file));
         if (!current_.picture) current_.picture = LoadSlide(file);
     }

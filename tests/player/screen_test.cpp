@@ -29,16 +29,9 @@ struct ScreenLog {
     std::string firstStray;
 };
 
-}  // namespace
-
-TEST(PlayerScreen, WithoutAWindowManagerTheShowCoversTheScreenFromItsFirstFrameOn) {
-    test::XvfbScreen screen(kScreenWidth, kScreenHeight);
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    ::setenv("DISPLAY", screen.Display().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+// Plays a two-picture show on the screen and checks every frame it showed.
+void ShowOnce() {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-
     TempDir dir;
     const std::string work = dir / "Quorvane_Temp/";
     std::filesystem::create_directories(work);
@@ -80,3 +73,22 @@ TEST(PlayerScreen, WithoutAWindowManagerTheShowCoversTheScreenFromItsFirstFrameO
     EXPECT_EQ(log.strip, 0) << "of " << log.fullScreen << " full-screen frames";
     EXPECT_EQ(log.stray, 0) << "the first: " << log.firstStray;
 }
+
+}  // namespace
+
+// Both ways of presenting frames: straight through the window surface, and
+// SDL's renderer (here drawing in software).
+TEST(PlayerScreen, WithoutAWindowManagerTheShowCoversTheScreenFromItsFirstFrameOn) {
+    test::XvfbScreen screen(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    ::setenv("DISPLAY", screen.Display().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const char* path : {"surface", "renderer"}) {
+        SCOPED_TRACE(path);
+        ::setenv("QUORVANE_PRESENT", path, 1);
+        ShowOnce();
+    }
+    ::unsetenv("QUORVANE_PRESENT");
+}
+
