@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "common/file_services.h"
 #include "common/folder_claim.h"
@@ -15,6 +17,7 @@
 #include "common/work_folders.h"
 #include "platform/audio/output.h"
 #include "player/cleanup_script.h"
+#include "player/picture_unpacking.h"
 #include "player/sdl_host.h"
 #include "player/show.h"
 #include "player/slideshow_unit.h"
@@ -62,6 +65,10 @@ struct Leaving {
 
     void Finish() const {
         if (!workFolder.empty()) {
+            // Pictures may still be coming out of the package: they stop
+            // (and remove their cut-short file) before the folder goes.
+            PictureUnpacking::StopAll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             DeleteFolderHooks hooks;
             hooks.report = [](const std::string& message) {
                 std::fprintf(stderr, "%s\n", message.c_str());

@@ -2,12 +2,23 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <exception>
 
 #include "common/container.h"
 #include "common/package.h"
 
 namespace qv::player {
+
+namespace {
+
+std::atomic<bool> gStopAll{false};
+
+}  // namespace
+
+void PictureUnpacking::StopAll() {
+    gStopAll = true;
+}
 
 PictureUnpacking::PictureUnpacking(std::string workFolder)
     : workFolder_(std::move(workFolder)), thread_([this] { Unpack(); }) {}
@@ -37,7 +48,7 @@ void PictureUnpacking::Unpack() {
     };
     watch.keepGoing = [this] {
         std::lock_guard<std::mutex> lock(mutex_);
-        return !stop_;
+        return !stop_ && !gStopAll;
     };
     try {
         UnpackFilesEach(container, workFolder_ + "Images/", watch);

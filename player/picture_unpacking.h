@@ -35,6 +35,11 @@ class PictureUnpacking {
     // Waits for the end; the error that ended it early ("" when none).
     std::string WaitForEnd();
 
+    // Stops every unpacking within a buffer's worth of bytes, from any
+    // thread: the program is about to end without the window thread (a stop
+    // signal while a message box waits), and its work folder must go whole.
+    static void StopAll();
+
   private:
     void Unpack();
 
