@@ -8,6 +8,7 @@
 //   the next entry starts right after the end of the previous zlib stream.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,24 @@ inline constexpr uint32_t kMaxEntrySize = 1u << 30;
 // Throws on a file that cannot be read, a container that cannot be written,
 // or a file of 4 GiB or more (its size would not fit the size field).
 void PackFiles(const std::vector<std::string>& paths, const std::string& containerPath);
+// The same, for files still being made: `awaitFile(i)` returns once the file
+// paths[i] is complete (it throws to give up), and is called just before
+// that file is read. The container is byte for byte what PackFiles writes.
+void PackFiles(const std::vector<std::string>& paths, const std::string& containerPath,
+               const std::function<void(size_t index)>& awaitFile);
+
+// A container whose first entry, `innerName`, is itself a container of the
+// files `innerPaths` (awaited as PackFiles awaits them), followed by the
+// files `members`. The inner container is never written to a file: its
+// bytes are deflated into the outer stream as they come, on a thread of its
+// own, so both streams are compressed at once. Byte for byte what PackFiles
+// of the inner files and then PackFiles of that container and the members
+// give.
+void PackWithInnerContainer(const std::string& innerName,
+                            const std::vector<std::string>& innerPaths,
+                            const std::function<void(size_t index)>& awaitFile,
+                            const std::vector<std::string>& members,
+                            const std::string& containerPath);
 
 // Extracts every entry into destFolder (a "/" is appended when missing),
 // replacing files of the same name (regular files only). Throws on a damaged
@@ -33,6 +52,22 @@ void PackFiles(const std::vector<std::string>& paths, const std::string& contain
 // times; entries extracted before the failure stay, the failed one does not.
 // Nothing is written outside destFolder.
 void UnpackFiles(const std::string& containerPath, const std::string& destFolder);
+
+// What UnpackFilesEach tells as it goes.
+struct UnpackWatch {
+    // The container's entry count, before the first entry.
+    std::function<void(int count)> onCount;
+    // An entry's bare name, once its file stands complete in destFolder.
+    std::function<void(const std::string& name)> onEntry;
+    // Asked as the bytes come: false stops the unpacking at once (the entry
+    // being written is removed) and UnpackFilesEach returns false.
+    std::function<bool()> keepGoing;
+};
+
+// UnpackFiles, entry by entry as `watch` follows it. True when every entry
+// is out; throws as UnpackFiles does.
+bool UnpackFilesEach(const std::string& containerPath, const std::string& destFolder,
+                     const UnpackWatch& watch);
 
 struct ContainerEntry {
     std::string name;

@@ -192,9 +192,16 @@ class ContainerReader {
 }  // namespace
 
 void UnpackFiles(const std::string& containerPath, const std::string& destFolder) {
+    UnpackFilesEach(containerPath, destFolder, {});
+}
+
+bool UnpackFilesEach(const std::string& containerPath, const std::string& destFolder,
+                     const UnpackWatch& watch) {
     const std::string dest = WithTrailingSlash(destFolder);
     ContainerReader reader(containerPath);
     const int32_t count = reader.ReadCount();
+    if (watch.onCount) watch.onCount(count < 0 ? 0 : count);
+    struct Stopped {};
     for (int32_t i = 0; i < count; ++i) {
         ContainerEntry entry = reader.ReadEntryHeader(i);
         CheckFreeSpace(dest, containerPath, entry);
@@ -205,15 +212,24 @@ void UnpackFiles(const std::string& containerPath, const std::string& destFolder
         RemoveFile(target);
         FileHandle out = FileHandle::Create(target);
         try {
-            reader.Inflate(entry,
-                           [&](const uint8_t* data, size_t n) { out.WriteAll(data, n, target); });
+            reader.Inflate(entry, [&](const uint8_t* data, size_t n) {
+                if (watch.keepGoing && !watch.keepGoing()) throw Stopped{};
+                out.WriteAll(data, n, target);
+            });
             out.Close(target);
+        } catch (const Stopped&) {
+            out = FileHandle();
+            ::unlink(target.c_str());
+            return false;
         } catch (...) {
             out = FileHandle();
             RemoveFile(target);  // no cut-short entry stays
             throw;
         }
+        if (watch.onEntry) watch.onEntry(entry.name);
+        if (watch.keepGoing && !watch.keepGoing()) return i + 1 == count;
     }
+    return true;
 }
 
 std::vector<ContainerEntry> ListContainer(const std::string& containerPath) {

@@ -4,6 +4,7 @@
 
 #include "common/container.h"
 #include "common/paths.h"
+#include "common/picture_pipeline.h"
 #include "common/text_members.h"
 #include "common/work_folders.h"
 
@@ -30,42 +31,60 @@ void WritePackage(const PackageContent& content, const std::string& workFolder,
 
     Report(progress, 1, "Saving Images...");
     std::vector<std::string> pictureFiles;
-    for (int n = 1; n <= content.pictureCount; ++n) {
+    for (int n = 1; n <= content.pictureCount; ++n)
         pictureFiles.push_back(images + PictureFileName(n));
-        content.writePicture(n, pictureFiles.back());
-    }
+    // Each picture is packed as soon as it is written, while the next one
+    // is being made, and the picture container is compressed into the
+    // package as it is produced.
+    PicturePipeline pipeline(pictureFiles, content.writePicture);
 
-    Report(progress, 2, "Saving Songs...");
     std::vector<std::string> songTargets;
-    for (const std::string& song : content.songs) {
-        songTargets.push_back(songs + BareFileName(song));
-        if (song != songTargets.back()) CopyFileReplacing(song, songTargets.back());
-    }
-
-    Report(progress, 3, "");
-    WriteTextLines(base + kTransitionsFile, content.effectLines);
-    WriteTextLines(base + kPreferencesFile, PreferenceLines(content.preferences));
+    for (const std::string& song : content.songs) songTargets.push_back(songs + BareFileName(song));
     const bool slides = content.slides.NeedsMember();
-    if (slides)
-        WriteTextLines(base + kSlidesFile, SlideMemberLines(content.slides));
-    else
-        RemoveFile(base + kSlidesFile);
+    const auto otherMembers = [&] {
+        Report(progress, 2, "Saving Songs...");
+        for (size_t i = 0; i < songTargets.size(); ++i)
+            if (content.songs[i] != songTargets[i])
+                CopyFileReplacing(content.songs[i], songTargets[i]);
 
-    Report(progress, 4, "Saving Slideshow...");
+        Report(progress, 3, "");
+        WriteTextLines(base + kTransitionsFile, content.effectLines);
+        WriteTextLines(base + kPreferencesFile, PreferenceLines(content.preferences));
+        if (slides)
+            WriteTextLines(base + kSlidesFile, SlideMemberLines(content.slides));
+        else
+            RemoveFile(base + kSlidesFile);
+
+        Report(progress, 4, "Saving Slideshow...");
+        if (!songTargets.empty()) PackFiles(songTargets, base + kSongContainer);
+    };
     std::vector<std::string> members;
-    PackFiles(pictureFiles, base + kImageContainer);
-    members.push_back(base + kImageContainer);
-    if (!songTargets.empty()) {
-        PackFiles(songTargets, base + kSongContainer);
-        members.push_back(base + kSongContainer);
-    }
+    if (!songTargets.empty()) members.push_back(base + kSongContainer);
     members.push_back(base + kTransitionsFile);
     members.push_back(base + kPreferencesFile);
     if (slides) members.push_back(base + kSlidesFile);
 
-    Report(progress, 5, "");
-    PackFiles(members, packagePath);
-    RemoveFile(base + kImageContainer);
+    if (pictureFiles.empty()) {
+        // No pictures make no picture container, and no package: packing
+        // the members names the missing container.
+        otherMembers();
+        Report(progress, 5, "");
+        members.insert(members.begin(), base + kImageContainer);
+        PackFiles(members, packagePath);
+    } else {
+        PackWithInnerContainer(
+            kImageContainer, pictureFiles,
+            [&](size_t index) {
+                pipeline.Await(index);
+                // The other members are made once the last picture is in,
+                // so the steps are reported in their order.
+                if (index + 1 == pictureFiles.size()) {
+                    otherMembers();
+                    Report(progress, 5, "");
+                }
+            },
+            members, packagePath);
+    }
     RemoveFile(base + kSongContainer);
 }
 
@@ -89,6 +108,11 @@ std::vector<std::string> UnpackPackagePictures(const std::string& workFolder) {
     const std::string images = base + "Images/";
     UnpackFiles(base + kImageContainer, images);
     RemoveFile(base + kImageContainer);
+    return PackagePictureFiles(workFolder);
+}
+
+std::vector<std::string> PackagePictureFiles(const std::string& workFolder) {
+    const std::string images = WithTrailingSlash(workFolder) + "Images/";
     std::vector<std::string> pictures;
     const int count = CountFiles(images + "*.jpg");
     for (int n = 1; n <= count; ++n) {

@@ -55,6 +55,9 @@ void UnpackPackage(const std::string& packagePath, const std::string& workFolder
 // Unpacks the pictures into Images/ and returns the paths of 1_Image.jpg,
 // 2_Image.jpg, ... up to the number of .jpg files there, skipping missing ones.
 std::vector<std::string> UnpackPackagePictures(const std::string& workFolder);
+// The time line of unpacked pictures: with c the number of ".jpg" files in
+// Images/, the files 1_Image.jpg ... c_Image.jpg that exist, in order.
+std::vector<std::string> PackagePictureFiles(const std::string& workFolder);
 // Unpacks the songs into Songs/ when the package has any and returns every
 // file of Songs/ in listing order (empty without songs).
 std::vector<std::string> UnpackPackageSongs(const std::string& workFolder);

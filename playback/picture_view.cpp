@@ -121,6 +121,18 @@ fx::TTransitionEffects& PictureView::EnsureEngine() {
     return *engine_;
 }
 
+void PictureView::PrepareTransitions(int width, int height,
+                                     const std::shared_ptr<const imaging::Picture>& first) {
+    if (width <= 0 || height <= 0 || EffectRunning()) return;
+    EnsureEngine().SetFrameSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    if (!first || first->Empty()) return;
+    // The fitted copy is kept for the picture it was made from.
+    std::shared_ptr<const imaging::Picture> shown = std::move(picture_);
+    picture_ = first;
+    FittedPicture(FitPicture(first->Width(), first->Height(), width, height));
+    picture_ = std::move(shown);
+}
+
 void PictureView::CapturePrevious() {
     if (width_ == 0 || height_ == 0) return;
     fx::TTransitionEffects& engine = EnsureEngine();

@@ -72,6 +72,13 @@ class PictureView final : public fx::TransitionView {
     // The current appearance (background and fitted picture) at client size.
     void RenderAppearance(gdi::Bitmap& into);
 
+    // Gets the first transition at this client size ready ahead of the run:
+    // the engine and its frames, and `first` fitted to the size, so that the
+    // first transition runs as smoothly as the later ones. Changes nothing
+    // that is shown.
+    void PrepareTransitions(int width, int height,
+                            const std::shared_ptr<const imaging::Picture>& first);
+
     // Keeps the current appearance as the start of the next transition.
     void CapturePrevious();
     // Animates from the captured appearance to the current one. Effect 0 (or

@@ -127,7 +127,7 @@ void StartCleanupScript(const std::string& script) {
     if (rc != 0) Fail("Cannot start the clean-up script", script, rc);
 }
 
-void StartSelfRemoval(host::Host& host, const std::string& program, const std::string& tempFolder) {
+std::string PrepareSelfRemoval(const std::string& program, const std::string& tempFolder) {
     const std::string script = WriteCleanupScript(tempFolder, program);
     // The program file's permission bits do not stop its deletion; make it
     // writable anyway, as a read-only file would otherwise be asked about.
@@ -135,6 +135,11 @@ void StartSelfRemoval(host::Host& host, const std::string& program, const std::s
     if (::stat(program.c_str(), &st) == 0) ::chmod(program.c_str(), (st.st_mode & 07777) | S_IWUSR);
     if (::chdir(tempFolder.c_str()) != 0)
         Fail("Input/output error: cannot change to the folder", tempFolder, errno);
+    return script;
+}
+
+void StartSelfRemoval(host::Host& host, const std::string& program, const std::string& tempFolder) {
+    const std::string script = PrepareSelfRemoval(program, tempFolder);
     host.ShowMessage("Uninstalling program...");
     StartCleanupScript(script);
 }

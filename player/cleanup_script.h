@@ -44,6 +44,11 @@ std::string WriteCleanupScript(const std::string& tempFolder, const std::string&
 // cannot be started.
 void StartCleanupScript(const std::string& script);
 
+// Writes the script for `program` and makes `tempFolder` the current folder
+// (so that the process does not hold the folder being removed). Returns the
+// script's path; throws when a step fails.
+std::string PrepareSelfRemoval(const std::string& program, const std::string& tempFolder);
+
 // The whole leave-taking: writes the script, makes `tempFolder` the current
 // folder (so that the process does not hold the folder being removed), shows
 // "Uninstalling program..." and waits for it to be confirmed, then starts

@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "common/file_services.h"
 #include "common/folder_claim.h"
@@ -15,11 +17,11 @@
 #include "common/work_folders.h"
 #include "platform/audio/output.h"
 #include "player/cleanup_script.h"
-#include "player/frame_dump.h"
+#include "player/picture_unpacking.h"
 #include "player/sdl_host.h"
-#include "player/sdl_window.h"
+#include "player/show.h"
 #include "player/slideshow_unit.h"
-#include "player/start_report.h"
+#include "player/stop_signals.h"
 
 namespace {
 
@@ -31,64 +33,6 @@ struct SdlSession {
     SdlSession() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
     ~SdlSession() { SDL_Quit(); }
 };
-
-void Dispatch(const SDL_Event& event, TSlideshowForm& form, SdlWindow& window) {
-    switch (event.type) {
-        case SDL_QUIT:
-            window.Close();
-            break;
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE) form.PictureView4KeyPress(27);
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                form.FormActivate();
-            else
-                window.HandleWindowEvent(event.window);
-            break;
-        default:
-            break;
-    }
-}
-
-// Shows the slideshow until the window closes, then runs the closing steps.
-// False when the slideshow could not be played.
-bool ShowSlideshow(SdlHost& host, const std::string& workFolder) {
-    auto output = audio::OpenOutput([&host] { return host.TickCount(); });
-    SdlWindow window;
-    host.parent = window.Handle();
-    TSlideshowForm form(host, window, window, *output, workFolder);
-    window.onViewResize = [&form](int width, int height) {
-        form.RunView().SetClientSize(width, height);
-    };
-    window.onViewLost = [&form] { form.RunView().Refresh(); };
-    host.onEvent = [&](const SDL_Event& event) { Dispatch(event, form, window); };
-
-    form.FormCreate();
-    window.Show();
-    window.ReportViewSize();
-    form.FormShow();
-    form.FormActivate();
-    // Without a screen nobody could close a banner that stays (a loading
-    // error, an empty slideshow): close it at once instead.
-    if (!form.Run().Running() && !host.HasDisplay()) window.Close();
-
-    FrameDump frameDump;      // test-only, see frame_dump.h
-    StartReport startReport;  // for the start-up benchmark
-    while (!window.CloseRequested()) {
-        try {
-            host.RunOnce();
-            startReport.Check(form.RunView());
-            frameDump.Check(form.RunView());
-        } catch (const std::exception& e) {
-            host.ShowMessage(e.what());
-        }
-    }
-    host.onEvent = nullptr;
-    form.FormCloseQuery();
-    host.parent = nullptr;
-    return !form.LoadFailed();
-}
 
 // The work folder the stub names on the command line: only a player work
 // folder directly below the root is accepted, since it is deleted at the end.
@@ -106,11 +50,35 @@ std::string GivenWorkFolder(const std::string& argument) {
 
 // When the show cannot even start (no video, no window): the work folder
 // goes all the same.
-void DeleteWorkFolder(SdlHost& host, const std::string& workFolder) {
+void DeleteWorkFolder(host::Host& host, const std::string& workFolder) {
     DeleteFolderHooks hooks;
     hooks.report = [&host](const std::string& message) { host.ShowMessage(message); };
     DeleteFolderTree(workFolder, hooks);
 }
+
+// What is left to do when a stop signal comes while a message box waits:
+// the work folder (unless the closing steps deleted it) and the clean-up
+// script (unless it stands written already).
+struct Leaving {
+    std::string workFolder;
+    std::string script;
+
+    void Finish() const {
+        if (!workFolder.empty()) {
+            // Pictures may still be coming out of the package: they stop
+            // (and remove their cut-short file) before the folder goes.
+            PictureUnpacking::StopAll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            DeleteFolderHooks hooks;
+            hooks.report = [](const std::string& message) {
+                std::fprintf(stderr, "%s\n", message.c_str());
+            };
+            DeleteFolderTree(workFolder, hooks);
+        }
+        StartCleanupScript(script.empty() ? PrepareSelfRemoval(OwnProgramPath(), TemporaryFolder())
+                                          : script);
+    }
+};
 
 }  // namespace
 
@@ -119,6 +87,17 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SdlSession sdl;
     SdlHost host;
+    // SIGTERM, SIGINT and SIGHUP end the show through the closing steps,
+    // without the exit message.
+    StopSignals stops;
+    stops.SetWake([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
+    Leaving leaving;
+    host.stops = &stops;
+    host.leaveDuringMessage = [&leaving] { leaving.Finish(); };
     int status = 0;
     std::string workFolder;
     FolderClaim claim;  // held while the show runs, unless the stub holds it
@@ -130,10 +109,11 @@ int main(int argc, char** argv) {
             claim = ClaimWorkFolder(kPlayerWorkName, true);
             workFolder = claim.Folder();
         }
+        leaving.workFolder = workFolder;
         if (!sdl.ok)
             throw std::runtime_error(std::string("The slideshow cannot be shown: ") +
                                      SDL_GetError());
-        const bool played = ShowSlideshow(host, workFolder);
+        const bool played = ShowSlideshow(host, workFolder, &stops);
         shown = true;
         if (!played) status = 1;
     } catch (const std::exception& e) {
@@ -142,10 +122,13 @@ int main(int argc, char** argv) {
     }
     try {
         if (!shown && !workFolder.empty()) DeleteWorkFolder(host, workFolder);
-        StartSelfRemoval(host, OwnProgramPath(), TemporaryFolder());
+        leaving.workFolder.clear();
+        leaving.script = PrepareSelfRemoval(OwnProgramPath(), TemporaryFolder());
+        if (!stops.Requested()) host.ShowMessage("Uninstalling program...");
+        StartCleanupScript(leaving.script);
     } catch (const std::exception& e) {
         host.ShowMessage(e.what());
         status = 1;
     }
-    return status;
+    return stops.Requested() ? stops.ExitStatus() : status;
 }

@@ -31,7 +31,11 @@ class PlayerWindow {
     virtual void Repaint() = 0;
     // Gets the presentation of full-screen frames ready while the banner
     // still shows (the first transition then runs as smoothly as the others).
+    // The colour shows wherever no frame of the run view reaches.
     virtual void PrepareRunView(gdi::Color /*background*/) {}
+    // The size the run view will have in the run state (the screen's); false
+    // when it is not known.
+    virtual bool RunViewSize(int& /*width*/, int& /*height*/) const { return false; }
     // Asks the window to close; the closing steps follow once the current
     // handler has returned.
     virtual void Close() = 0;

@@ -100,10 +100,19 @@ bool SdlHost::HasDisplay() const {
 }
 
 void SdlHost::ShowMessage(const std::string& text) {
-    if (HasDisplay() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Quorvane", text.c_str(), parent) == 0)
-        return;
-    canShowMessages_ = false;
+    if (HasDisplay() && !(stops && stops->Requested())) {
+        bool shown = false;
+        const auto box = [&] {
+            shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Quorvane", text.c_str(),
+                                             parent) == 0;
+        };
+        if (stops)
+            stops->Wait(box, leaveDuringMessage ? leaveDuringMessage : [] {});
+        else
+            box();
+        if (shown) return;
+        if (!(stops && stops->Requested())) canShowMessages_ = false;
+    }
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "player/stop_signals.h"
 
 namespace qv::player {
 
@@ -25,14 +26,18 @@ class SdlHost final : public host::Host {
     // The refresh interval of the display the window is on (of the first
     // display before there is a window).
     uint32_t FrameIntervalMs() override;
-    // Waits for OK; without a display writes the text to standard error and
-    // returns at once.
+    // Waits for OK; without a display, or once a stop signal has come,
+    // writes the text to standard error and returns at once.
     void ShowMessage(const std::string& text) override;
     void ProcessMessages() override;
 
     // Where events go, and the window message boxes belong to.
     std::function<void(const SDL_Event&)> onEvent;
     SDL_Window* parent = nullptr;
+    // The stop signals a message box gives way to, and what then finishes
+    // the program's leave-taking in its place (see StopSignals::Wait).
+    StopSignals* stops = nullptr;
+    std::function<void()> leaveDuringMessage;
     // False without a screen (no video, or SDL's dummy or offscreen driver),
     // or once a message box could not be shown.
     bool HasDisplay() const;

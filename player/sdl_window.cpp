@@ -110,6 +110,21 @@ void SdlWindow::ReportViewSize() {
     if (onViewResize) onViewResize(width, height);
 }
 
+bool SdlWindow::DisplayBounds(SDL_Rect& bounds) const {
+    bounds = SDL_Rect{};
+    return SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &bounds) ==
+               0 &&
+           bounds.w > 0 && bounds.h > 0;
+}
+
+bool SdlWindow::RunViewSize(int& width, int& height) const {
+    SDL_Rect display{};
+    if (!DisplayBounds(display)) return false;
+    width = display.w;
+    height = display.h;
+    return true;
+}
+
 void SdlWindow::EnterRunState() {
     SDL_GetWindowPosition(window_.get(), &saved_.x, &saved_.y);
     SDL_GetWindowSize(window_.get(), &saved_.w, &saved_.h);
@@ -117,15 +132,21 @@ void SdlWindow::EnterRunState() {
     // Hidden before the window fills the screen, so that no frame of the
     // show has the pointer over it, whether the mouse moves or not.
     SDL_ShowCursor(SDL_DISABLE);
+    SDL_Rect display{};
+    const bool known = DisplayBounds(display);
+    if (known) {
+        // Where nothing honours the full-screen request (no window manager,
+        // as in plain X sessions and kiosks) the window covers the display
+        // all the same; a window manager then makes it full-screen as asked.
+        SDL_SetWindowPosition(window_.get(), display.x, display.y);
+        SDL_SetWindowSize(window_.get(), display.w, display.h);
+    }
     SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_RaiseWindow(window_.get());
     // The window manager confirms the new size later; a size change in the
     // middle of the first transition would cut it short, so take the size
     // the window is about to have, the whole display, right away.
-    SDL_Rect display{};
-    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &display) ==
-            0 &&
-        display.w > 0 && display.h > 0) {
+    if (known) {
         if (onViewResize) onViewResize(display.w, display.h);
     } else {
         ReportViewSize();
@@ -146,8 +167,10 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             ReportViewSize();
-            if (path_ == PresentPath::kWindowSurface) {
-                // A new window surface holds no frame yet.
+            if (path_ == PresentPath::kWindowSurface &&
+                !HoldsFrame(SDL_GetWindowSurface(window_.get()))) {
+                // A new window surface holds no frame yet: the background
+                // fills it until the view is presented again.
                 frameWidth_ = frameHeight_ = 0;
                 if (onViewLost) onViewLost();
             }
@@ -190,12 +213,9 @@ void SdlWindow::FillViewTexture(const gdi::Bitmap& bitmap) {
 }
 
 void SdlWindow::PrepareRunView(gdi::Color background) {
-    if (path_ != PresentPath::kRenderer) return;
+    background_ = background;
     SDL_Rect display{};
-    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &display) !=
-            0 ||
-        display.w <= 0 || display.h <= 0)
-        return;
+    if (path_ != PresentPath::kRenderer || !DisplayBounds(display)) return;
     gdi::Bitmap frame(display.w, display.h);
     frame.Fill(background);
     FillViewTexture(frame);
@@ -215,6 +235,7 @@ void SdlWindow::Present(const gdi::Bitmap& bitmap) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) SdlFail("Cannot show the slide");
     const int top = panelVisible_ ? kPanelHeight : 0;
+    surface->userdata = this;
     frameWidth_ = std::min(bitmap.Width(), surface->w);
     frameHeight_ = std::clamp(surface->h - top, 0, bitmap.Height());
     if (frameWidth_ > 0 && frameHeight_ > 0) {
@@ -256,13 +277,14 @@ void SdlWindow::ComposeSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) return;
     const int top = panelVisible_ ? kPanelHeight : 0;
-    // White where neither the banner nor the last frame reaches.
-    const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
+    // The background where neither the banner nor the last frame reaches.
+    if (!HoldsFrame(surface)) frameWidth_ = frameHeight_ = 0;
+    const Uint32 back = SDL_MapRGB(surface->format, background_.r, background_.g, background_.b);
     const int frameBottom = top + frameHeight_;
     const SDL_Rect right{frameWidth_, top, surface->w - frameWidth_, frameHeight_};
     const SDL_Rect below{0, frameBottom, surface->w, surface->h - frameBottom};
-    if (right.w > 0 && right.h > 0) SDL_FillRect(surface, &right, white);
-    if (below.w > 0 && below.h > 0) SDL_FillRect(surface, &below, white);
+    if (right.w > 0 && right.h > 0) SDL_FillRect(surface, &right, back);
+    if (below.w > 0 && below.h > 0) SDL_FillRect(surface, &below, back);
     if (panelVisible_) {
         const std::vector<uint32_t> pixels = PaintBanner(banner_);
         bannerDirty_ = false;
@@ -272,13 +294,16 @@ void SdlWindow::ComposeSurface() {
                                                SDL_PIXELFORMAT_ARGB8888),
             &SDL_FreeSurface);
         const SDL_Rect strip{0, 0, surface->w, kPanelHeight};
-        SDL_FillRect(surface, &strip, white);
+        SDL_FillRect(surface, &strip, back);
         if (banner) {
             SDL_SetSurfaceBlendMode(banner.get(), SDL_BLENDMODE_NONE);
             SDL_Rect place{0, 0, kBannerWidth, kPanelHeight};
             SDL_BlitSurface(banner.get(), nullptr, surface, &place);
         }
     }
+    if (onScreenFrame && IsXrgbSurface(surface))
+        onScreenFrame(static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h,
+                      surface->pitch);
     SDL_UpdateWindowSurface(window_.get());
 }
 
@@ -288,7 +313,7 @@ void SdlWindow::Compose() {
         return;
     }
     SDL_Renderer* r = renderer_.get();
-    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    SDL_SetRenderDrawColor(r, background_.r, background_.g, background_.b, 255);
     SDL_RenderClear(r);
     const int top = panelVisible_ ? kPanelHeight : 0;
     if (viewTexture_) {
@@ -299,6 +324,15 @@ void SdlWindow::Compose() {
         if (bannerDirty_) DrawBanner();
         const SDL_Rect place{0, 0, kBannerWidth, kPanelHeight};
         SDL_RenderCopy(r, bannerTexture_.get(), nullptr, &place);
+    }
+    if (onScreenFrame) {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(r, &width, &height);
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) ==
+            0)
+            onScreenFrame(reinterpret_cast<const uint8_t*>(pixels.data()), width, height,
+                          width * 4);
     }
     SDL_RenderPresent(r);
 }

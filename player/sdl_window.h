@@ -45,6 +45,7 @@ class SdlWindow final : public PlayerWindow, public playback::ViewPresenter {
     // background through it (behind the banner), so that the first
     // transition does not pay for the renderer's start.
     void PrepareRunView(gdi::Color background) override;
+    bool RunViewSize(int& width, int& height) const override;
 
     PresentPath Path() const { return path_; }
 
@@ -60,6 +61,11 @@ class SdlWindow final : public PlayerWindow, public playback::ViewPresenter {
     // surface after a size change) and needs the view presented again.
     std::function<void()> onViewLost;
     void ReportViewSize();
+    // Every frame the window puts on screen, whole, as pixels that read as
+    // 0x__RRGGBB words, `pitch` bytes a row: for tests and benchmarks that
+    // check what the user sees from the start. The renderer path reads its
+    // frames back for it, so it stays empty in the program.
+    std::function<void(const uint8_t* pixels, int width, int height, int pitch)> onScreenFrame;
 
   private:
     struct Deleter {
@@ -69,6 +75,8 @@ class SdlWindow final : public PlayerWindow, public playback::ViewPresenter {
     };
 
     void DrawBanner();
+    // The bounds of the display the window is on; false when unknown.
+    bool DisplayBounds(SDL_Rect& bounds) const;
     void Compose();
     void ComposeSurface();
     // The streaming texture of the run view at this size.
@@ -82,8 +90,17 @@ class SdlWindow final : public PlayerWindow, public playback::ViewPresenter {
     int viewTextureWidth_ = 0, viewTextureHeight_ = 0;
     uint32_t viewTextureFormat_ = SDL_PIXELFORMAT_RGB888;
     PresentPath path_ = PresentPath::kRenderer;
-    // The window surface path: the size of the last frame put on it.
+    // The window surface path: the size of the last frame put on it. The
+    // surface it went on is marked through its user data (SDL makes a new
+    // surface, without the mark, whenever the old one is no longer valid;
+    // its address may well be the old one's).
     int frameWidth_ = 0, frameHeight_ = 0;
+    bool HoldsFrame(const SDL_Surface* surface) const {
+        return surface && surface->userdata == this;
+    }
+    // Shows wherever neither the banner nor a frame reaches: nothing but the
+    // show's background colour and pictures may fill the screen.
+    gdi::Color background_{0, 0, 0};
 
     BannerState banner_;
     bool bannerDirty_ = true;

@@ -1,5 +1,6 @@
 #include "player/slideshow_unit.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/file_handle.h"
@@ -113,7 +114,7 @@ void TSlideshowForm::LoadPackage() {
     UnpackPackage(package, workFolder_);
 
     Status("Loading Images...");
-    const std::vector<std::string> files = UnpackPackagePictures(workFolder_);
+    const std::vector<std::string> files = UnpackPictures();
     window_.SetProgressVisible(true);
     Progress(1);
     pictures_ = files;
@@ -138,11 +139,41 @@ void TSlideshowForm::LoadPackage() {
     // stop the show.
     slides_ = ReadSlideSettings(workFolder_).list;
     window_.PrepareRunView(ColourOfValue(prefs_.background));
+    // The first slide decoded and fitted, the transition's frames made:
+    // the first transition then starts as smoothly as the later ones.
+    int width = 0, height = 0;
+    if (!pictures_.empty() && window_.RunViewSize(width, height))
+        runView_.PrepareTransitions(width, height, PictureAt(0));
 
     window_.SetProgressVisible(false);
     window_.SetProgress(0, 5);
     Status("");
     StartRun();
+}
+
+std::vector<std::string> TSlideshowForm::UnpackPictures() {
+    unpacking_.reset();
+    if (!FileExists(workFolder_ + kImageContainer)) return UnpackPackagePictures(workFolder_);
+    unpacking_ = std::make_unique<PictureUnpacking>(workFolder_);
+    // A package names its pictures 1_Image.jpg, 2_Image.jpg ... in order:
+    // then the time line follows from the entry count, and the show starts
+    // once the first two are out while the rest follow. Anything else is
+    // loaded as before, once every picture is out.
+    const int count = unpacking_->EntryCount();
+    const size_t first = static_cast<size_t>(std::min(count, 2));
+    const std::vector<std::string> names = unpacking_->WaitForEntries(static_cast<int>(first));
+    bool numbered = names.size() >= first;
+    for (size_t i = 0; numbered && i < first; ++i)
+        numbered = names[i] == PictureFileName(static_cast<int>(i) + 1);
+    if (!numbered) {
+        const std::string error = unpacking_->WaitForEnd();
+        unpacking_.reset();
+        if (!error.empty()) throw std::runtime_error(error);
+        return PackagePictureFiles(workFolder_);
+    }
+    std::vector<std::string> files;
+    for (int n = 1; n <= count; ++n) files.push_back(workFolder_ + "Images/" + PictureFileName(n));
+    return files;
 }
 
 void TSlideshowForm::ApplyPreferences(const PlaybackPreferences& prefs) {
@@ -157,6 +188,35 @@ void TSlideshowForm::StartRun() {
     prefetchTimer_->SetEnabled(run_.Running());
 }
 
+void TSlideshowForm::SettleTimeLine(int slide) const {
+    if (!unpacking_) return;
+    const std::vector<std::string> names = unpacking_->WaitForEntries(slide);
+    bool numbered = static_cast<int>(names.size()) >= slide;
+    for (size_t i = 0; numbered && i < names.size(); ++i)
+        numbered = names[i] == PictureFileName(static_cast<int>(i) + 1);
+    const bool ended = static_cast<int>(names.size()) >= unpacking_->EntryCount();
+    if (numbered && !ended) return;
+    // Not numbered in order, or every entry out: the unpacked files decide,
+    // as when nothing is unpacked during the show.
+    const std::string error = unpacking_->WaitForEnd();
+    unpacking_.reset();
+    pictures_ = PackagePictureFiles(workFolder_);
+    // A damaged later entry: the pictures before it play, and the error is
+    // told as a loading error is.
+    if (!error.empty()) host_.ShowMessage("Not every picture of the slideshow can be shown: " + error);
+}
+
+int TSlideshowForm::PictureCount() const {
+    SettleTimeLine(std::max(run_.SlideNumber(), 1));
+    return static_cast<int>(pictures_.size());
+}
+
+void TSlideshowForm::WaitForPictures() {
+    if (!unpacking_) return;
+    unpacking_->WaitForEnd();
+    SettleTimeLine(static_cast<int>(pictures_.size()) + 1);
+}
+
 std::shared_ptr<const imaging::Picture> TSlideshowForm::PictureAt(int index) const {
     const std::string& file = pictures_.at(index);
     if (current_.index != index) {
@@ -165,6 +225,8 @@ std::shared_ptr<const imaging::Picture> TSlideshowForm::PictureAt(int index) con
         else
             current_ = {index, nullptr};  // the old one goes before the new one comes
         next_ = {};
+        // The picture may still be on its way out of the package.
+        if (!current_.picture && unpacking_) unpacking_->WaitFor(BareFileName(file));
         if (!current_.picture) current_.picture = LoadSlide(file);
     }
     return current_.picture;
@@ -183,7 +245,9 @@ void TSlideshowForm::PrefetchNextSlide() {
         following = 0;
     }
     if (following == current_.index || following == next_.index) return;
-    next_ = {following, LoadSlide(pictures_[static_cast<size_t>(following)])};
+    const std::string& file = pictures_[static_cast<size_t>(following)];
+    if (unpacking_ && !unpacking_->IsOut(BareFileName(file))) return;  // not yet
+    next_ = {following, LoadSlide(file)};
 }
 
 void TSlideshowForm::PictureView4KeyPress(char key) {
@@ -199,6 +263,7 @@ void TSlideshowForm::PictureView4KeyPress(char key) {
 
 void TSlideshowForm::FormCloseQuery() {
     prefetchTimer_->SetEnabled(false);
+    unpacking_.reset();  // no picture is written once the folder goes
     run_.StopForClose();
     DeleteFolderHooks hooks;
     hooks.report = [this](const std::string& message) { host_.ShowMessage(message); };

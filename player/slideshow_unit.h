@@ -22,6 +22,7 @@
 #include "playback/slideshow_run.h"
 #include "playback/song_control.h"
 #include "playback/song_controls.h"
+#include "player/picture_unpacking.h"
 #include "player/player_window.h"
 #include "quorvane_version.h"
 
@@ -63,7 +64,13 @@ class TSlideshowForm final : private playback::RunWindow, private playback::Song
     playback::PictureView& RunView() { return runView_; }
     playback::SlideshowRun& Run() { return run_; }
     playback::SongControl& Songs() { return songControl_; }
-    int PictureCount() const override { return static_cast<int>(pictures_.size()); }
+    // While the pictures are still being unpacked the count is the
+    // package's entry count as long as the entries so far are numbered 1, 2
+    // ... in order; otherwise (or once every picture is out) the time line
+    // is the one the unpacked files give.
+    int PictureCount() const override;
+    // Waits until every picture is out; the time line is final then.
+    void WaitForPictures();
     // Decodes the picture unless it is the current or the prefetched one.
     std::shared_ptr<const imaging::Picture> PictureAt(int index) const override;
     // Decoded pictures held by the time line (at most two).
@@ -112,6 +119,9 @@ class TSlideshowForm final : private playback::RunWindow, private playback::Song
     void ApplyPreferences(const PlaybackPreferences& prefs);
     // While a slide is viewed, decodes the one that follows it.
     void PrefetchNextSlide();
+    // Starts unpacking the pictures; returns the time line once the show can
+    // start (see the comment in the source).
+    std::vector<std::string> UnpackPictures();
 
     struct DecodedSlide {
         int index = -1;
@@ -127,8 +137,15 @@ class TSlideshowForm final : private playback::RunWindow, private playback::Song
     playback::SlideshowRun run_;
 
     std::unique_ptr<host::Timer> prefetchTimer_;
+    // The pictures still being unpacked while the show runs (none once
+    // every one is out or the window has closed).
+    mutable std::unique_ptr<PictureUnpacking> unpacking_;
 
-    std::vector<std::string> pictures_;  // the time line: picture files in order
+    // Makes sure the time line holds slide `slide` (counted from 1) as the
+    // unpacked files will give it, waiting for that entry when needed.
+    void SettleTimeLine(int slide) const;
+
+    mutable std::vector<std::string> pictures_;  // the time line: picture files in order
     mutable DecodedSlide current_, next_;
     std::vector<std::string> songs_;
     int selected_ = -1;

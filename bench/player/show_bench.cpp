@@ -14,6 +14,7 @@
 #include "playback/slideshow_run.h"
 #include "player/sdl_host.h"
 #include "player/sdl_window.h"
+#include "player/banner_painter.h"
 
 using namespace qv;
 
@@ -56,6 +57,35 @@ struct LoggingScreen : playback::ViewPresenter {
     }
 };
 
+// Every frame the window put on screen from the start, the banner's too:
+// one with a white pixel outside the banner's place is a stray frame (the
+// show's pictures and background hold no white).
+struct ScreenWatch {
+    int frames = 0, stray = 0, fullScreen = 0;
+    bench::Clock::time_point start = bench::Clock::now();
+    void Frame(const uint8_t* pixels, int width, int height, int pitch) {
+        ++frames;
+        if (width > player::kBannerWidth) ++fullScreen;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(pixels + y * pitch);
+            for (int x = y < player::kPanelHeight ? player::kBannerWidth : 0; x < width; ++x)
+                if ((row[x] & 0xFFFFFF) == 0xFFFFFF) {
+                    ++stray;
+                    if (std::getenv("QV_BENCH_TRACE"))
+                        std::printf("stray frame %d (%dx%d) at %.0f ms\n", frames, width, height,
+                                    std::chrono::duration<double, std::milli>(bench::Clock::now() -
+                                                                             start)
+                                        .count());
+                    return;
+                }
+        }
+    }
+    void Print() const {
+        std::printf("  frames on screen from the start %d (%d full-screen), stray frames %d (goal 0)\n",
+                    frames, fullScreen, stray);
+    }
+};
+
 }  // namespace
 
 int main() {
@@ -66,6 +96,10 @@ int main() {
     {
         player::SdlHost host;
         player::SdlWindow window;
+        ScreenWatch watch;
+        window.onScreenFrame = [&](const uint8_t* p, int w, int h, int pitch) {
+            watch.Frame(p, w, h, pitch);
+        };
         auto pictures = bench::ShowPictures(6, 1920, 1080);
         bench::FrameClassifier classifier(pictures);
         classifier.Prepare(1920, 1080);
@@ -88,6 +122,9 @@ int main() {
         const uint32_t bannerUntil = SDL_GetTicks() + 500;
         while (SDL_GetTicks() < bannerUntil) host.RunOnce(20);
         window.PrepareRunView(gdi::Color{0, 0, 0});
+        int runWidth = 0, runHeight = 0;
+        if (window.RunViewSize(runWidth, runHeight))
+            view.PrepareTransitions(runWidth, runHeight, pictures.front());
 
         if (SDL_Renderer* r = SDL_GetRenderer(window.Handle())) {
             SDL_RendererInfo info{};
@@ -104,6 +141,7 @@ int main() {
         }
         log.Finish();
         log.Print("player: six slides of 1920x1080, 1 s transitions, 1 s views");
+        watch.Print();
     }
     SDL_Quit();
     return 0;

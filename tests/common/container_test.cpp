@@ -299,3 +299,36 @@ TEST(Container, OnlyRegularFilesAreReadOrReplaced) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_FALSE(std::filesystem::exists(dir / "p.qvt"));  // no partial container
 }
+
+// Entry by entry: the count first, each name once its file is complete, and
+// a stop leaves no cut-short file behind.
+TEST(Container, UnpackingEntryByEntryTellsEachAndStopsCleanly) {
+    TempDir d;
+    WriteFile(d / "a", std::string(300000, 'a'));
+    WriteFile(d / "b", "bb");
+    WriteFile(d / "c", "ccc");
+    PackFiles({d / "a", d / "b", d / "c"}, d / "box");
+
+    std::vector<std::string> told;
+    int count = -1;
+    UnpackWatch watch;
+    watch.onCount = [&](int n) { count = n; };
+    watch.onEntry = [&](const std::string& name) {
+        EXPECT_EQ(ReadFile(d / ("out/" + name)), ReadFile(d / name));
+        told.push_back(name);
+    };
+    ::mkdir((d / "out").c_str(), 0700);
+    EXPECT_TRUE(UnpackFilesEach(d / "box", d / "out", watch));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(told, (std::vector<std::string>{"a", "b", "c"}));
+
+    // Stopped in the middle of the first entry.
+    int asked = 0;
+    watch.onEntry = [&](const std::string& name) { told.push_back(name); };
+    watch.keepGoing = [&] { return ++asked < 2; };
+    told.clear();
+    ::mkdir((d / "stopped").c_str(), 0700);
+    EXPECT_FALSE(UnpackFilesEach(d / "box", d / "stopped", watch));
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(d / "stopped"));
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "common/abandoned_files.h"
 #include "common/container.h"
@@ -191,4 +192,41 @@ TEST(Package, APartialFileIsLockedWhileWritten) {
     });
     EXPECT_EQ(ReadFile(dir / "show.qv2"), "saved");
     EXPECT_EQ(ReadFile(dir / "other.qv2"), "other");
+}
+
+// Pictures are packed while the later ones are still being made: the
+// package is byte for byte what packing the finished pictures gives, and a
+// picture that cannot be made fails the save with its own error and leaves
+// no container behind.
+TEST(Package, PicturesPackedAsTheyComeGiveTheSameBytes) {
+    TempDir dir;
+    // Pictures of different sizes, slow enough that packing catches up.
+    const PictureWriter slow = [](int n, const std::string& path) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(n % 3 == 0 ? 30 : 1));
+        std::string bytes;
+        for (int i = 0; i < 20000 * n; ++i) bytes += static_cast<char>((i * 7 + n) % 251);
+        WriteFile(path, bytes);
+    };
+    PackageContent content{6, slow, {}, {"1. Cross Fade"}, {}};
+    WritePackage(content, dir / "work", dir / "show.qv2");
+
+    std::vector<std::string> pictures;
+    for (int n = 1; n <= 6; ++n) pictures.push_back(dir / ("work/Images/" + PictureFileName(n)));
+    PackFiles(pictures, dir / "CompImage.qvt");
+    PackFiles({dir / "CompImage.qvt", dir / "work/Transitions.txt", dir / "work/Preferences.txt"},
+              dir / "reference.qv2");
+    EXPECT_EQ(ReadFile(dir / "show.qv2"), ReadFile(dir / "reference.qv2"));
+
+    content.writePicture = [&](int n, const std::string& path) {
+        if (n == 4) throw std::runtime_error("picture 4 cannot be read");
+        slow(n, path);
+    };
+    try {
+        WritePackage(content, dir / "work", dir / "again.qv2");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "picture 4 cannot be read");
+    }
+    EXPECT_FALSE(fs::exists(dir / "again.qv2"));
+    EXPECT_FALSE(fs::exists(dir / "work/CompImage.qvt"));
 }

@@ -12,7 +12,9 @@
 
 #include "common/package.h"
 #include "platform/imaging/jpeg_writer.h"
+#include "tests/common/background_command.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/xvfb_screen.h"
 
 using namespace qv;
 using qv::test::ReadFile;
@@ -37,9 +39,9 @@ struct Installed {
         ::mkdir(work.c_str(), 0700);
     }
 
-    // A package of `pictures` solid pictures with the shortest view time and
-    // transition.
-    void Package(int pictures) {
+    // A package of `pictures` solid pictures with the shortest transition
+    // and the view time given (the shortest by default).
+    void Package(int pictures, int viewTime = 2) {
         PackageContent content;
         content.pictureCount = pictures;
         content.writePicture = [](int n, const std::string& path) {
@@ -48,19 +50,26 @@ struct Installed {
             imaging::WriteJpeg(picture, imaging::EncoderParams{}, path);
         };
         content.effectLines = {"1. Cross Fade", "2. Wipe"};
-        content.preferences.viewTime = 2;
+        content.preferences.viewTime = viewTime;
         content.preferences.duration = 250;
         WritePackage(content, dir / "editor", work + "QVP.qve");
+    }
+
+    // The shell command that runs the player (with `exec`, so that its
+    // process is the player's).
+    std::string Command(const std::string& videoDriver = "dummy", const std::string& argument = "",
+                        const std::string& display = "") const {
+        return "cd / && exec env QUORVANE_ROOT='" + root + "' TMPDIR='" + tmp +
+               "' SDL_VIDEODRIVER=" + videoDriver + " SDL_AUDIODRIVER=dummy" +
+               (display.empty() ? "" : " DISPLAY=" + display) + " '" + program + "' " +
+               (argument.empty() ? "" : "'" + argument + "'") + " 2>'" + dir / "stderr" +
+               "' </dev/null";
     }
 
     // Runs the player; returns its exit status and how long it ran.
     int Run(double& seconds, const std::string& videoDriver = "dummy",
             const std::string& argument = "") {
-        const std::string command = "cd / && QUORVANE_ROOT='" + root + "' TMPDIR='" + tmp +
-                                    "' SDL_VIDEODRIVER=" + videoDriver +
-                                    " SDL_AUDIODRIVER=dummy '" + program + "' " +
-                                    (argument.empty() ? "" : "'" + argument + "'") + " 2>'" +
-                                    dir / "stderr" + "' </dev/null";
+        const std::string command = Command(videoDriver, argument);
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -73,6 +82,21 @@ struct Installed {
         for (int i = 0; i < 1000 && fs::exists(path); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return !fs::exists(path);
+    }
+
+    // True once the show runs: its pictures are unpacked and their
+    // container is gone.
+    bool Showing() const {
+        return fs::exists(work + "Images/1_Image.jpg") && !fs::exists(work + "CompImage.qvt") &&
+               fs::exists(work + "Preferences.txt");
+    }
+
+    // True once the clean-up script stands written (just before the exit
+    // message).
+    bool ScriptWritten() const {
+        for (const std::string& name : TempEntries())
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, ".sh") == 0) return true;
+        return false;
     }
 
     std::vector<std::string> TempEntries() const {
@@ -143,4 +167,44 @@ TEST(PlayerProgram, AFolderOutsideTheRootIsNeitherUsedNorDeleted) {
     EXPECT_EQ(p.Run(seconds, "dummy", mine), 1) << p.Errors();
     EXPECT_NE(p.Errors().find("is not a player work folder"), std::string::npos) << p.Errors();
     EXPECT_EQ(ReadFile(mine + "/QVP.qve"), "mine");
+}
+
+// A logout, a service stop or `timeout` ends a show at once through the
+// closing steps (work folder deleted, clean-up script started) and without
+// the exit message, whichever of the three stop signals it sends.
+TEST(PlayerProgram, StopSignalsEndTheShowThroughTheClosingSteps) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        Installed p;
+        p.Package(2, /*viewTime*/ 100);
+        test::BackgroundCommand player(p.Command());
+        ASSERT_TRUE(test::WaitUntil([&] { return p.Showing(); }, 30)) << sig;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        player.Signal(sig);
+        // The show had 200 s to go.
+        EXPECT_EQ(player.WaitEnd(30), 128 + sig) << sig << p.Errors();
+        EXPECT_FALSE(fs::exists(p.work)) << sig;
+        EXPECT_EQ(p.Errors().find("Uninstalling program..."), std::string::npos) << p.Errors();
+        EXPECT_TRUE(p.Disappears(p.program)) << sig;
+        EXPECT_TRUE(p.Disappears(p.folder)) << sig;
+    }
+}
+
+// On a screen the exit message waits for the user; a stop signal ends that
+// wait too, and the clean-up script still runs.
+TEST(PlayerProgram, AStopSignalEndsTheWaitForTheExitMessage) {
+    test::XvfbScreen screen(640, 480);
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    Installed p;
+    p.Package(1);
+    test::BackgroundCommand player(p.Command("x11", "", screen.Display()));
+    ASSERT_TRUE(test::WaitUntil([&] { return p.ScriptWritten(); }, 60)) << p.Errors();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(player.WaitEnd(0), -1) << "the exit message did not wait: " << p.Errors();
+    EXPECT_FALSE(fs::exists(p.work));
+    EXPECT_TRUE(fs::exists(p.program));  // the script starts after the message
+
+    player.Signal(SIGTERM);
+    EXPECT_EQ(player.WaitEnd(30), 128 + SIGTERM) << p.Errors();
+    EXPECT_TRUE(p.Disappears(p.program));
+    EXPECT_TRUE(p.Disappears(p.folder));
 }

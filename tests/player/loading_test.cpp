@@ -110,7 +110,9 @@ TEST(PlayerLoading, EveryStepInOrderThenTheRunStarts) {
     EXPECT_TRUE(p.host.messages.empty());
     EXPECT_EQ(p.form->PictureCount(), 2);
     EXPECT_EQ(p.form->EffectList(), package.effectLines);
-    // The inner containers are gone at once; the package stays until closing.
+    // The inner containers are gone once their files are out; the package
+    // stays until closing.
+    p.form->WaitForPictures();
     EXPECT_FALSE(fs::exists(p.work + "CompImage.qvt"));
     EXPECT_TRUE(fs::exists(p.work + kPackageName));
     EXPECT_TRUE(p.form->Run().Running());
@@ -150,10 +152,26 @@ TEST(PlayerLoading, AGapInTheNumberingLoadsOnlyThePicturesBeforeIt) {
         {"1_Image.jpg", 0xFF0000}, {"2_Image.jpg", 0x00FF00}, {"4_Image.jpg", 0x0000FF}};
     Player p(&package);
     // Three .jpg files: 1 and 2 are loaded, 3 is missing and 4 is never tried.
+    p.form->WaitForPictures();
     ASSERT_EQ(p.form->PictureCount(), 2);
     const imaging::Picture& second = *p.form->PictureAt(1);
     const uint8_t* pixel = second.Row(0);  // blue, green, red
     EXPECT_TRUE(Near(pixel[0], 0) && Near(pixel[1], 255) && Near(pixel[2], 0));
+}
+
+// The show starts while its later pictures are still being unpacked; a
+// damaged later entry ends the time line before it and is reported.
+TEST(PlayerLoading, ADamagedLaterPictureEndsTheShowBeforeItAndIsReported) {
+    RawPackage package = test::PicturesPackage(3);
+    package.damageLastPicture = true;
+    Player p(&package);
+    EXPECT_TRUE(p.form->Run().Running());
+    p.form->WaitForPictures();
+    EXPECT_EQ(p.form->PictureCount(), 2);
+    ASSERT_EQ(p.host.messages.size(), 1u);
+    EXPECT_NE(p.host.messages[0].find("damaged"), std::string::npos) << p.host.messages[0];
+    EXPECT_FALSE(fs::exists(p.work + "Images/3_Image.jpg"));
+    EXPECT_FALSE(fs::exists(p.work + "CompImage.qvt"));
 }
 
 TEST(PlayerLoading, SongsComeInFolderOrderAndTheMusicStartsFirst) {

@@ -23,6 +23,11 @@ void WriteRawPackage(const RawPackage& package, const std::string& scratch,
         pictureFiles.push_back(images + name);
     }
     PackFiles(pictureFiles, scratch + "/CompImage.qvt");
+    if (package.damageLastPicture) {
+        std::string bytes = ReadFile(scratch + "/CompImage.qvt");
+        bytes.back() = static_cast<char>(bytes.back() ^ 0x5A);
+        WriteFile(scratch + "/CompImage.qvt", bytes);
+    }
     members.push_back(scratch + "/CompImage.qvt");
     if (!package.songs.empty()) {
         for (const auto& [name, bytes] : package.songs) {

@@ -18,6 +18,8 @@ struct RawPackage {
     bool withPreferences = true;
     // The pictures' own settings; none means no Slides.txt.
     std::vector<std::string> slideLines;
+    // The checksum of the last picture entry's stream spoilt.
+    bool damageLastPicture = false;
 };
 
 // Writes the package to packagePath, using scratch (a folder that exists) for

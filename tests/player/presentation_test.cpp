@@ -91,10 +91,16 @@ TEST(Presentation, BothPathsShowTheFrameAndTheFrameTimerFollowsTheDisplay) {
             window.Present(frame);
         };
         window.Present(frame);
-        // A new size: the window surface is made anew and the view asked
-        // for its pixels again; the renderer keeps its texture.
+        // A size event that changed nothing (SDL reports the size it was
+        // asked for once more) keeps the frame on screen.
         SDL_WindowEvent resized{};
         resized.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        window.HandleWindowEvent(resized);
+        EXPECT_EQ(lost, 0);
+        // A new size: the window surface is made anew and the view asked
+        // for its pixels again; the renderer keeps its texture.
+        SDL_SetWindowFullscreen(window.Handle(), 0);
+        SDL_SetWindowSize(window.Handle(), 320, 200);
         window.HandleWindowEvent(resized);
         EXPECT_EQ(lost, window.Path() == PresentPath::kWindowSurface ? 1 : 0);
         window.Repaint();

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "common/executable.h"
+#include "tests/common/background_command.h"
 #include "tests/common/temp_dir.h"
 
 using namespace qv;
@@ -166,4 +167,25 @@ TEST(Stub, TwoShowsAtOnceUseTwoWorkFolders) {
     EXPECT_NE(folders[0], folders[1]);
     EXPECT_EQ(kept.size(), 2u) << ran;
     EXPECT_TRUE(e.NothingLeft());
+}
+
+// A stop signal to the exported program (a logout, a service stop,
+// `timeout`) reaches the player, which ends its show; the stub then removes
+// what it wrote and ends with the player's status.
+TEST(Stub, PassesStopSignalsOnToThePlayer) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        Export e(
+            "sleep 100 &\n"
+            "trap 'kill $!; echo stopped >> \"$out\"; exit 5' TERM INT HUP\n"
+            "echo waiting >> \"$out\"\n"
+            "wait $!\n"
+            "exit 0\n");
+        test::BackgroundCommand show("exec env " + e.Command(e.dir / "show.exe"));
+        ASSERT_TRUE(test::WaitUntil([&] { return e.Ran().find("waiting") != std::string::npos; }, 30))
+            << sig;
+        show.Signal(sig);
+        EXPECT_EQ(show.WaitEnd(30), 5) << sig << e.Ran();
+        EXPECT_NE(e.Ran().find("stopped\n"), std::string::npos) << sig << e.Ran();
+        EXPECT_TRUE(e.NothingLeft()) << sig;
+    }
 }
