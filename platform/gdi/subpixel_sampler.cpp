@@ -85,19 +85,25 @@ inline std::uint16_t Scale(std::uint32_t v, Weight w) {
     return static_cast<std::uint16_t>((v * w) >> 16);
 }
 
-// line[i] = sum over rows k of (rows[k][i] << 8) * weights[k] >> 16, for n values.
+// line[i] = sum over rows k of (rows[k][i] << 8) * weights[k] >> 16, for n
+// values. Taps > 0 fixes the row count at compile time so the loop unrolls.
+template <size_t Taps>
 void VerticalPass(const std::uint8_t* const* rows, const Weight* weights, size_t taps,
                   std::uint16_t* line, int n) {
+    if (Taps > 0) taps = Taps;
     int i = 0;
 #ifdef QV_SAMPLER_SSE2
     const __m128i zero = _mm_setzero_si128();
+    __m128i w[Taps > 0 ? Taps : 1];
+    if (Taps > 0)
+        for (size_t k = 0; k < Taps; ++k) w[k] = _mm_set1_epi16(static_cast<short>(weights[k]));
     for (; i + 16 <= n; i += 16) {
         __m128i lo = zero, hi = zero;
         for (size_t k = 0; k < taps; ++k) {
-            const __m128i w = _mm_set1_epi16(static_cast<short>(weights[k]));
+            const __m128i wk = Taps > 0 ? w[k] : _mm_set1_epi16(static_cast<short>(weights[k]));
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
-            lo = _mm_add_epi16(lo, _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s), w));
-            hi = _mm_add_epi16(hi, _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s), w));
+            lo = _mm_add_epi16(lo, _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s), wk));
+            hi = _mm_add_epi16(hi, _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s), wk));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), lo);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i + 8), hi);
@@ -108,6 +114,19 @@ void VerticalPass(const std::uint8_t* const* rows, const Weight* weights, size_t
         for (size_t k = 0; k < taps; ++k)
             acc = static_cast<std::uint16_t>(acc + Scale(std::uint32_t(rows[k][i]) << 8, weights[k]));
         line[i] = acc;
+    }
+}
+
+void VerticalPass(const std::uint8_t* const* rows, const Weight* weights, size_t taps,
+                  std::uint16_t* line, int n) {
+    switch (taps) {  // the common tap counts unrolled
+        case 1: VerticalPass<1>(rows, weights, taps, line, n); break;
+        case 2: VerticalPass<2>(rows, weights, taps, line, n); break;
+        case 3: VerticalPass<3>(rows, weights, taps, line, n); break;
+        case 4: VerticalPass<4>(rows, weights, taps, line, n); break;
+        case 5: VerticalPass<5>(rows, weights, taps, line, n); break;
+        case 6: VerticalPass<6>(rows, weights, taps, line, n); break;
+        default: VerticalPass<0>(rows, weights, taps, line, n); break;
     }
 }
 
@@ -148,7 +167,8 @@ inline void HorizontalPixel(const std::uint16_t* l, const Weight* lanes, size_t 
 #endif
 }
 
-// The same pixel rounded to bytes, in the low three bytes (memory order).
+// The same pixel rounded to bytes: blue, green, red in the low three bytes
+// (the targets are little-endian, so storing it writes them in order).
 inline std::uint32_t HorizontalPixelBytes(const std::uint16_t* l, const Weight* lanes,
                                           size_t pairs) {
 #ifdef QV_SAMPLER_SSE2
@@ -160,11 +180,7 @@ inline std::uint32_t HorizontalPixelBytes(const std::uint16_t* l, const Weight* 
     }
     acc = _mm_add_epi16(acc, _mm_srli_si128(acc, 6));
     acc = _mm_srli_epi16(_mm_add_epi16(acc, _mm_set1_epi16(128)), 8);
-    const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(acc, acc)));
-    std::uint8_t b[4];
-    std::memcpy(b, &bytes, 4);
-    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-           static_cast<std::uint32_t>(b[2]) << 16;
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(acc, acc)));
 #else
     std::uint16_t sum[3];
     HorizontalPixel(l, lanes, pairs, sum);
