@@ -138,6 +138,7 @@ struct ColumnTaps {
     std::vector<Weight> lanes;  // pairs * 8 per column
     std::vector<int> inside;
     size_t pairs = 1;
+    int fastBegin = 0, fastEnd = 0;  // the columns wholly over the picture
 };
 
 // One output pixel's three 8.8 sums from the line.
@@ -206,6 +207,12 @@ ColumnTaps LayColumns(const std::vector<Taps>& columns, int lineFirst) {
         for (size_t k = 0; k < t.weights.size(); ++k)
             for (int ch = 0; ch < 3; ++ch) lanes[(k / 2) * 8 + (k % 2) * 3 + ch] = t.weights[k];
     }
+    // Coverage rises to whole at the picture's left edge and falls at its
+    // right, so the whole columns are one run.
+    const int n = static_cast<int>(columns.size());
+    while (c.fastBegin < n && c.inside[static_cast<size_t>(c.fastBegin)] < 256) ++c.fastBegin;
+    c.fastEnd = c.fastBegin;
+    while (c.fastEnd < n && c.inside[static_cast<size_t>(c.fastEnd)] == 256) ++c.fastEnd;
     return c;
 }
 
@@ -215,18 +222,24 @@ template <size_t Pairs>
 void HorizontalRow(const std::uint16_t* lineData, const ColumnTaps& lay, int rowInside,
                    const std::uint8_t bg[3], std::uint8_t* o, int ow) {
     const size_t pairs = Pairs > 0 ? Pairs : lay.pairs;
+    // Columns wholly over the picture on a row wholly over it need no
+    // background: four bytes written per pixel, the fourth overwritten by the
+    // next pixel (so not for the last one).
+    const int fastEnd = std::min(lay.fastEnd, ow - 1);
+    if (rowInside == 256 && lay.fastBegin < fastEnd) {
+        const Weight* lanes = &lay.lanes[static_cast<size_t>(lay.fastBegin) * pairs * 8];
+        for (int x = lay.fastBegin; x < fastEnd; ++x, lanes += pairs * 8) {
+            const std::uint32_t v =
+                HorizontalPixelBytes(lineData + lay.offset[static_cast<size_t>(x)], lanes, pairs);
+            std::memcpy(o + 3 * x, &v, 4);
+        }
+    }
     for (int x = 0; x < ow; ++x) {
+        if (rowInside == 256 && x == lay.fastBegin && x < fastEnd) x = fastEnd;
         const std::uint16_t* l = lineData + lay.offset[static_cast<size_t>(x)];
         const Weight* lanes = &lay.lanes[static_cast<size_t>(x) * pairs * 8];
         const int inside = (lay.inside[static_cast<size_t>(x)] * rowInside + 128) >> 8;
         std::uint8_t* px = o + 3 * x;
-        if (inside == 256 && x + 1 < ow) {
-            // Wholly over the picture: four bytes written, the fourth
-            // overwritten by the next pixel.
-            const std::uint32_t v = HorizontalPixelBytes(l, lanes, pairs);
-            std::memcpy(px, &v, 4);
-            continue;
-        }
         std::uint16_t sum[3];
         HorizontalPixel(l, lanes, pairs, sum);
         for (int c = 0; c < 3; ++c) {
