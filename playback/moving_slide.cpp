@@ -5,7 +5,7 @@
 namespace qv::playback {
 
 void RenderMovingSlide(const MovingSlide& slide, double ms, gdi::Color background,
-                       gdi::Bitmap& out) {
+                       gdi::Bitmap& out, int threads) {
     const imaging::Picture* p = slide.picture.get();
     if (!p || p->Empty() || !slide.motion) {
         out.Fill(background);
@@ -15,7 +15,8 @@ void RenderMovingSlide(const MovingSlide& slide, double ms, gdi::Color backgroun
     const gdi::SourceRect rect = MotionAt(slide.motion->motion, slide.motion->ease, p->Width(),
                                           p->Height(), out.Width(), out.Height(),
                                           std::clamp(t, 0.0, 1.0));
-    gdi::SampleRect({p->Data(), p->Width(), p->Height(), p->Stride()}, rect, background, out);
+    gdi::SampleRect({p->Data(), p->Width(), p->Height(), p->Stride()}, rect, background, out,
+                   threads);
 }
 
 void MixByCoverage(const gdi::Bitmap& before, const gdi::Bitmap& after,

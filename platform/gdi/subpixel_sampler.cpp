@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -252,7 +254,8 @@ void HorizontalRow(const std::uint16_t* lineData, const ColumnTaps& lay, int row
 
 }  // namespace
 
-void SampleRect(const SourcePixels& source, const SourceRect& rect, Color background, Bitmap& out) {
+void SampleRect(const SourcePixels& source, const SourceRect& rect, Color background, Bitmap& out,
+                int threads) {
     const int ow = out.Width(), oh = out.Height();
     if (ow == 0 || oh == 0) return;
     // Beyond a million pixels either way a rectangle is no picture's.
@@ -279,37 +282,56 @@ void SampleRect(const SourcePixels& source, const SourceRect& rect, Color backgr
     const int c0 = std::clamp(lineFirst, 0, source.width - 1);
     const int c1 = std::clamp(lineLast, 0, source.width - 1);
     const size_t lineValues = static_cast<size_t>(lineLast - lineFirst + 1) * 3 + 8;
-    std::vector<std::uint16_t> line(lineValues, 0);
-    std::uint16_t* inner = line.data() + 3 * (c0 - lineFirst);
 
-    std::vector<const std::uint8_t*> rowPtrs;
     const std::uint8_t bg[3] = {background.b, background.g, background.r};
-    for (int y = 0; y < oh; ++y) {
-        const Taps& rt = rows[static_cast<size_t>(y)];
-        std::uint8_t* o = out.Row(y);
-        if (rt.inside == 0) {
-            for (int x = 0; x < ow; ++x) std::memcpy(o + 3 * x, bg, 3);
-            continue;
-        }
-        rowPtrs.clear();
-        for (size_t k = 0; k < rt.weights.size(); ++k) {
-            const int sy = std::clamp(rt.first + static_cast<int>(k), 0, source.height - 1);
-            rowPtrs.push_back(source.data + static_cast<size_t>(sy) * source.stride + 3 * c0);
-        }
-        VerticalPass(rowPtrs.data(), rt.weights.data(), rt.weights.size(), inner, 3 * (c1 - c0 + 1));
-        // Columns beyond the picture repeat its edge columns.
-        for (int c = lineFirst; c < c0; ++c) std::memcpy(&line[3 * (c - lineFirst)], inner, 6);
-        const std::uint16_t* last = inner + 3 * (c1 - c0);
-        for (int c = c1 + 1; c <= lineLast; ++c) std::memcpy(&line[3 * (c - lineFirst)], last, 6);
 
-        switch (lay.pairs) {  // the common tap counts unrolled
-            case 1: HorizontalRow<1>(line.data(), lay, rt.inside, bg, o, ow); break;
-            case 2: HorizontalRow<2>(line.data(), lay, rt.inside, bg, o, ow); break;
-            case 3: HorizontalRow<3>(line.data(), lay, rt.inside, bg, o, ow); break;
-            case 4: HorizontalRow<4>(line.data(), lay, rt.inside, bg, o, ow); break;
-            default: HorizontalRow<0>(line.data(), lay, rt.inside, bg, o, ow); break;
+    // Rows [yBegin, yEnd), with a line of their own: bands never share memory.
+    auto band = [&](int yBegin, int yEnd) {
+        std::vector<std::uint16_t> line(lineValues, 0);
+        std::uint16_t* inner = line.data() + 3 * (c0 - lineFirst);
+        std::vector<const std::uint8_t*> rowPtrs;
+        for (int y = yBegin; y < yEnd; ++y) {
+            const Taps& rt = rows[static_cast<size_t>(y)];
+            std::uint8_t* o = out.Row(y);
+            if (rt.inside == 0) {
+                for (int x = 0; x < ow; ++x) std::memcpy(o + 3 * x, bg, 3);
+                continue;
+            }
+            rowPtrs.clear();
+            for (size_t k = 0; k < rt.weights.size(); ++k) {
+                const int sy = std::clamp(rt.first + static_cast<int>(k), 0, source.height - 1);
+                rowPtrs.push_back(source.data + static_cast<size_t>(sy) * source.stride + 3 * c0);
+            }
+            VerticalPass(rowPtrs.data(), rt.weights.data(), rt.weights.size(), inner, 3 * (c1 - c0 + 1));
+            // Columns beyond the picture repeat its edge columns.
+            for (int c = lineFirst; c < c0; ++c) std::memcpy(&line[3 * (c - lineFirst)], inner, 6);
+            const std::uint16_t* last = inner + 3 * (c1 - c0);
+            for (int c = c1 + 1; c <= lineLast; ++c) std::memcpy(&line[3 * (c - lineFirst)], last, 6);
+
+            switch (lay.pairs) {  // the common tap counts unrolled
+                case 1: HorizontalRow<1>(line.data(), lay, rt.inside, bg, o, ow); break;
+                case 2: HorizontalRow<2>(line.data(), lay, rt.inside, bg, o, ow); break;
+                case 3: HorizontalRow<3>(line.data(), lay, rt.inside, bg, o, ow); break;
+                case 4: HorizontalRow<4>(line.data(), lay, rt.inside, bg, o, ow); break;
+                default: HorizontalRow<0>(line.data(), lay, rt.inside, bg, o, ow); break;
+            }
         }
+    };
+    if (threads < 2 || oh < 2) {
+        band(0, oh);
+        return;
     }
+    // The lower half on a second thread; every row is computed the same way
+    // either way, so the frame does not depend on the split.
+    std::thread lower;
+    try {
+        lower = std::thread(band, oh / 2, oh);
+    } catch (const std::system_error&) {
+        band(0, oh);
+        return;
+    }
+    band(0, oh / 2);
+    lower.join();
 }
 
 }  // namespace qv::gdi

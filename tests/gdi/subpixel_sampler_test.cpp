@@ -82,6 +82,10 @@ TEST(SubpixelSampler, MatchesTheTentFilterWithinOneLevel) {
                 }
             }
         }
+        // Rows split over two threads give the same pixels.
+        Bitmap split(c.ow, c.oh);
+        SampleRect({src.data(), kW, kH, kW * 3}, c.rect, bg, split, 2);
+        EXPECT_TRUE(split == out);
         EXPECT_LE(worst, 1) << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h
                             << " to " << c.ow << "x" << c.oh;
     }
