@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "playback/plain_power.h"
 #include "transitions/random.h"
 
 namespace qv::playback {
@@ -40,7 +41,8 @@ gdi::SourceRect MotionAt(const Motion& motion, Ease ease, int pw, int ph, int ow
     const double e = EasedTime(ease, t);
     const double cx = a.x + a.w / 2 + e * (b.x + b.w / 2 - a.x - a.w / 2);
     const double cy = a.y + a.h / 2 + e * (b.y + b.h / 2 - a.y - a.h / 2);
-    const double w = a.w * std::pow(b.w / a.w, e), h = a.h * std::pow(b.h / a.h, e);
+    // Plain arithmetic rather than std::pow, so every target gets the same rectangle.
+    const double w = a.w * PlainPower(b.w / a.w, e), h = a.h * PlainPower(b.h / a.h, e);
     return {cx - w / 2, cy - h / 2, w, h};
 }
 

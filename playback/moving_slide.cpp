@@ -5,7 +5,7 @@
 namespace qv::playback {
 
 void RenderMovingSlide(const MovingSlide& slide, double ms, gdi::Color background,
-                       gdi::Bitmap& out) {
+                       gdi::Bitmap& out, int threads) {
     const imaging::Picture* p = slide.picture.get();
     if (!p || p->Empty() || !slide.motion) {
         out.Fill(background);
@@ -15,7 +15,8 @@ void RenderMovingSlide(const MovingSlide& slide, double ms, gdi::Color backgroun
     const gdi::SourceRect rect = MotionAt(slide.motion->motion, slide.motion->ease, p->Width(),
                                           p->Height(), out.Width(), out.Height(),
                                           std::clamp(t, 0.0, 1.0));
-    gdi::SampleRect({p->Data(), p->Width(), p->Height(), p->Stride()}, rect, background, out);
+    gdi::SampleRect({p->Data(), p->Width(), p->Height(), p->Stride()}, rect, background, out,
+                   threads);
 }
 
 void MixByCoverage(const gdi::Bitmap& before, const gdi::Bitmap& after,
@@ -27,8 +28,11 @@ void MixByCoverage(const gdi::Bitmap& before, const gdi::Bitmap& after,
         const uint8_t* c = coverage.Row(y);
         uint8_t* o = out.Row(y);
         for (int i = 0; i < bytes; ++i) {
-            const int mix = a[i] * (255 - c[i]) + b[i] * c[i];
-            o[i] = static_cast<uint8_t>((mix + 127) / 255);
+            // In 16 bits, so the compiler mixes eight bytes at a time:
+            // t <= 255 * 255 + 127, and (t + 1 + (t >> 8)) >> 8 equals t / 255
+            // for every such t.
+            const uint16_t t = static_cast<uint16_t>(a[i] * (255 - c[i]) + b[i] * c[i] + 127);
+            o[i] = static_cast<uint8_t>((t + 1 + (t >> 8)) >> 8);
         }
     }
 }

@@ -22,9 +22,10 @@ struct MovingSlide {
     double startMs = 0, spanMs = 1;     // the time it is visible, transitions included
 };
 
-// The slide's rectangle at `ms` drawn over the whole of `out` (its size stays).
+// The slide's rectangle at `ms` drawn over the whole of `out` (its size
+// stays); threads >= 2 splits the rows over a second thread.
 void RenderMovingSlide(const MovingSlide& slide, double ms, gdi::Color background,
-                       gdi::Bitmap& out);
+                       gdi::Bitmap& out, int threads = 1);
 
 // out = before + (after - before) * coverage / 255, per channel; all three
 // bitmaps of out's size.

@@ -7,6 +7,13 @@
 #include "transitions/registry.h"
 
 namespace qv::playback {
+namespace {
+
+// A moving picture is drawn at the display's rate on the event loop; its
+// rows are split over a second core so that a frame fits between refreshes.
+constexpr int kDrawThreads = 2;
+
+}  // namespace
 
 FittedPlace FitPicture(int pw, int ph, int vw, int vh) {
     if (pw <= 0 || ph <= 0 || vw <= 0 || vh <= 0) return {0, 0, 0, 0};
@@ -80,7 +87,7 @@ void PictureView::PaintFrame(const gdi::Bitmap& bitmap) {
     after_.Resize(width_, height_);
     mixed_.Resize(width_, height_);
     if (previousMoving_.motion)
-        RenderMovingSlide(previousMoving_, now, background_, before_);
+        RenderMovingSlide(previousMoving_, now, background_, before_, kDrawThreads);
     else
         before_ = previousStill_;
     RenderAppearance(after_);
@@ -91,7 +98,7 @@ void PictureView::PaintFrame(const gdi::Bitmap& bitmap) {
 void PictureView::RenderAppearance(gdi::Bitmap& into) {
     if (into.Width() != width_ || into.Height() != height_) into.Resize(width_, height_);
     if (moving_.motion && width_ > 0 && height_ > 0) {
-        RenderMovingSlide(moving_, host_.TickCount(), background_, into);
+        RenderMovingSlide(moving_, host_.TickCount(), background_, into, kDrawThreads);
         return;
     }
     into.Fill(background_);

@@ -33,12 +33,14 @@ MovingSlide Slide(std::shared_ptr<const imaging::Picture> p, const char* motion)
     return s;
 }
 
+// On one core, or its rows split over both.
 void BM_MotionFrame(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
     const MovingSlide s = Slide(TwelveMegapixels(0), "motion=0,0,1,1>0.1,0.1,0.8,0.8");
     gdi::Bitmap out(kW, kH);
     double ms = 0;
     for (auto _ : state) {
-        RenderMovingSlide(s, ms, {0, 0, 0}, out);
+        RenderMovingSlide(s, ms, {0, 0, 0}, out, threads);
         ms += 33.3;
         benchmark::DoNotOptimize(out.Data());
     }
@@ -70,6 +72,6 @@ void BM_TransitionFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MotionFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MotionFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TransitionFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -27,7 +27,9 @@ struct SourceRect {
 };
 
 // Fills `out` (its size stays) with `rect` of the source. An empty source
-// or rectangle gives the background.
-void SampleRect(const SourcePixels& source, const SourceRect& rect, Color background, Bitmap& out);
+// or rectangle gives the background. With threads >= 2 the lower half of the
+// rows is drawn on a second thread (the same pixels either way).
+void SampleRect(const SourcePixels& source, const SourceRect& rect, Color background, Bitmap& out,
+                int threads = 1);
 
 }  // namespace qv::gdi

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "playback/fixed_rate_show.h"
+#include "playback/moving_slide.h"
 
 using namespace qv;
 using namespace qv::playback;
@@ -72,4 +73,25 @@ TEST(MovingTransition, RevealedRegionsFollowTheNewPictureAndHiddenOnesTheOld) {
     // Before the transition the first picture moves alone; after it, the second.
     EXPECT_NEAR(FlowX(*frames[60], *frames[61], 8, 312), oldStep, 0.05);
     EXPECT_NEAR(FlowX(*frames[200], *frames[201], 8, 312), newStep, 0.05);
+}
+
+// The coverage mix is before + (after - before) * coverage / 255 rounded to
+// the nearest level, for every coverage and the extreme and middle levels.
+TEST(MovingTransition, CoverageMixRoundsToTheNearestLevel) {
+    const int levels[] = {0, 1, 2, 127, 128, 200, 254, 255};
+    constexpr int kN = 8;
+    gdi::Bitmap before(256, kN * kN), after(256, kN * kN), coverage(256, kN * kN), out(256, kN * kN);
+    for (int y = 0; y < kN * kN; ++y)
+        for (int i = 0; i < 256 * 3; ++i) {
+            before.Row(y)[i] = static_cast<uint8_t>(levels[y / kN]);
+            after.Row(y)[i] = static_cast<uint8_t>(levels[y % kN]);
+            coverage.Row(y)[i] = static_cast<uint8_t>(i / 3);
+        }
+    MixByCoverage(before, after, coverage, out);
+    for (int y = 0; y < kN * kN; ++y)
+        for (int i = 0; i < 256 * 3; ++i) {
+            const int a = levels[y / kN], b = levels[y % kN], c = i / 3;
+            const long want = std::lround((a * (255.0 - c) + b * c) / 255);
+            ASSERT_EQ(out.Row(y)[i], want) << a << " to " << b << " at " << c;
+        }
 }
