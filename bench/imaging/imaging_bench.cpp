@@ -7,7 +7,9 @@
 //   ratios ours / theirs are printed at the end;
 // - the cost of colour management: the same 12-megapixel picture written
 //   twice by our writer, once plain and once with an embedded Display P3
-//   profile (as phones write), decoded; the ratio with / without is printed.
+//   profile (as phones write), decoded; the ratio with / without is printed,
+//   in processor time (all threads) and in wall time (the conversion splits
+//   a large picture over the cores).
 //
 // The JPEG figures are processor time (user + system), ours measured in this
 // process and theirs from the finished child processes, so that other load
@@ -120,6 +122,20 @@ void BM_DecodePlain(benchmark::State& state) {
 void BM_DecodeDisplayP3(benchmark::State& state) {
     DecodeOnly(state, TestFiles().p3);
 }
+// The same in wall time.
+void DecodeWall(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        auto pictures = LoadPictures(path);
+        if (pictures.size() != 1 || pictures[0].placeholder) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(pictures);
+    }
+}
+void BM_WallDecodePlain(benchmark::State& state) {
+    DecodeWall(state, TestFiles().plain);
+}
+void BM_WallDecodeDisplayP3(benchmark::State& state) {
+    DecodeWall(state, TestFiles().p3);
+}
 void BM_DecodeDjpeg(benchmark::State& state) {
     Run(state, "djpeg -outfile /dev/null " + TestFiles().jpeg);
 }
@@ -141,6 +157,8 @@ BENCHMARK(BM_FitNearest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_DecodePlain)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_DecodeDisplayP3)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_WallDecodePlain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_WallDecodeDisplayP3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_DecodeDjpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_EncodeOurs)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_EncodeCjpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
@@ -175,6 +193,7 @@ int main(int argc, char** argv) {
     ratio("BM_DecodeOurs", "BM_DecodeDjpeg");
     ratio("BM_EncodeOurs", "BM_EncodeCjpeg");
     ratio("BM_DecodeDisplayP3", "BM_DecodePlain");  // the cost of the colour conversion
+    ratio("BM_WallDecodeDisplayP3", "BM_WallDecodePlain");
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,9 @@
 
 #include <lcms2.h>
 
+#include "platform/imaging/colour_fast_path.h"
+#include "platform/imaging/parallel_rows.h"
+
 namespace qv::imaging::detail {
 namespace {
 
@@ -26,11 +29,38 @@ using ProfilePtr = std::unique_ptr<void, ProfileCloser>;
 struct TransformDeleter {
     void operator()(void* t) const { cmsDeleteTransform(t); }
 };
-using TransformPtr = std::shared_ptr<void>;
+// A profile's conversion to sRGB: lcms2's transform and, for a matrix-shaper
+// profile, the same conversion from tables, which is several times faster.
+// Without lcms2's one-pixel cache, one transform serves every thread at once.
+struct Conversion {
+    std::unique_ptr<void, TransformDeleter> transform;
+    std::unique_ptr<const MatrixShaperTables> tables;
+};
+using TransformPtr = std::shared_ptr<const Conversion>;
 
-// The transform of a profile to sRGB, or null when pictures with it stay as
-// they are. Without lcms2's one-pixel cache, one transform serves every
-// thread at once.
+// Whether the tables give lcms2's colours, within one step, on a grid of
+// every 17th value of each channel; a profile whose curves or matrix they
+// do not carry (an unusual curve, an unusual pipeline) keeps lcms2.
+bool TablesAgree(const MatrixShaperTables& tables, cmsHTRANSFORM transform) {
+    std::vector<std::uint8_t> grid;
+    grid.reserve(16 * 16 * 16 * 3);
+    for (int b = 0; b < 256; b += 17)
+        for (int g = 0; g < 256; g += 17)
+            for (int r = 0; r < 256; r += 17) {
+                grid.push_back(std::uint8_t(b));
+                grid.push_back(std::uint8_t(g));
+                grid.push_back(std::uint8_t(r));
+            }
+    std::vector<std::uint8_t> theirs(grid.size());
+    cmsDoTransform(transform, grid.data(), theirs.data(), cmsUInt32Number(grid.size() / 3));
+    tables.Convert(grid.data(), grid.size() / 3);
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        if (std::abs(int(grid[i]) - int(theirs[i])) > 1) return false;
+    return true;
+}
+
+// The conversion of a profile to sRGB, or null when pictures with it stay as
+// they are.
 TransformPtr BuildTransform(const std::uint8_t* data, std::size_t size) {
     ProfilePtr in(cmsOpenProfileFromMem(data, static_cast<cmsUInt32Number>(size)));
     if (!in || cmsGetColorSpace(in.get()) != cmsSigRgbData) return nullptr;
@@ -39,7 +69,8 @@ TransformPtr BuildTransform(const std::uint8_t* data, std::size_t size) {
     cmsHTRANSFORM raw = cmsCreateTransform(in.get(), TYPE_BGR_8, srgb.get(), TYPE_BGR_8,
                                            INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
     if (raw == nullptr) return nullptr;
-    TransformPtr t(raw, TransformDeleter());
+    auto t = std::make_shared<Conversion>();
+    t->transform.reset(raw);
     // A profile of sRGB itself (many cameras and phones embed one) changes
     // nothing: keep those pictures, and their files, as they are.
     std::uint8_t grid[6 * 6 * 6 * 3], shown[sizeof grid];
@@ -51,10 +82,14 @@ TransformPtr BuildTransform(const std::uint8_t* data, std::size_t size) {
                 grid[i++] = std::uint8_t(g * 51);
                 grid[i++] = std::uint8_t(r * 51);
             }
-    cmsDoTransform(t.get(), grid, shown, 6 * 6 * 6);
+    cmsDoTransform(raw, grid, shown, 6 * 6 * 6);
+    bool changes = false;
     for (std::size_t k = 0; k < sizeof grid; ++k)
-        if (std::abs(int(grid[k]) - int(shown[k])) > 1) return t;
-    return nullptr;
+        if (std::abs(int(grid[k]) - int(shown[k])) > 1) changes = true;
+    if (!changes) return nullptr;
+    t->tables = MatrixShaperTables::Build(in.get(), srgb.get());
+    if (t->tables && !TablesAgree(*t->tables, raw)) t->tables.reset();
+    return t;
 }
 
 // The transforms of the profiles met last, newest first.
@@ -109,11 +144,19 @@ bool ConvertToSrgb(Picture& picture, const std::uint8_t* profile, std::size_t si
     if (picture.Empty()) return false;
     const TransformPtr t = TransformFor(profile, size);
     if (!t) return false;
-    const auto width = static_cast<cmsUInt32Number>(picture.Width());
-    const auto stride = static_cast<cmsUInt32Number>(picture.Stride());
-    // In place: the input and output pixels have the same size.
-    cmsDoTransformLineStride(t.get(), picture.Data(), picture.Data(), width,
-                             static_cast<cmsUInt32Number>(picture.Height()), stride, stride, 0, 0);
+    const int width = picture.Width();
+    // Bands of at least a quarter of a megapixel are worth a thread.
+    const int min_rows = std::max(1, (1 << 18) / width);
+    ForRowBands(picture.Height(), min_rows, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            // In place: the input and output pixels have the same size.
+            if (t->tables)
+                t->tables->Convert(picture.Row(y), std::size_t(width));
+            else
+                cmsDoTransform(t->transform.get(), picture.Row(y), picture.Row(y),
+                               cmsUInt32Number(width));
+        }
+    });
     return true;
 }
 

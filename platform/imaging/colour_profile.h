@@ -7,7 +7,10 @@
 // that cannot be read leaves the pixels as they are.
 //
 // Transforms are cached per profile, so a folder of photos from one camera
-// builds one transform; the cache may be used from several threads.
+// builds one transform; the cache may be used from several threads. A
+// matrix-shaper profile (what cameras and phones embed) is converted from
+// tables (colour_fast_path.h) within one step of lcms2; others by lcms2.
+// The rows of a large picture are converted on all cores.
 
 #include <cstddef>
 #include <cstdint>

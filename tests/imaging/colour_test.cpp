@@ -1,6 +1,6 @@
 // Embedded colour profiles: pictures come out in the sRGB colours Little CMS
-// gives for their pixels, and a JPEG whose profile was applied keeps no
-// profile segment for the writer.
+// gives for their pixels (within one step), and a JPEG whose profile was
+// applied keeps no profile segment for the writer.
 
 #include <gtest/gtest.h>
 
@@ -83,8 +83,9 @@ bool HasProfileSegment(const EncoderParams& params) {
 
 class JpegProfile : public ::testing::TestWithParam<const char*> {};
 
-// The decoded pixels are exactly lcms2's conversion of the stored ones; the
-// profile's segment is gone, the others stay.
+// The decoded pixels are lcms2's conversion of the stored ones (within one
+// step: matrix-shaper profiles are converted from tables); the profile's
+// segment is gone, the others stay.
 TEST_P(JpegProfile, ConvertedToSrgbOnce) {
     const std::vector<std::uint8_t> profile = test::ReadBytes(kProfiles + GetParam());
     ASSERT_FALSE(profile.empty());
@@ -102,7 +103,7 @@ TEST_P(JpegProfile, ConvertedToSrgbOnce) {
     EXPECT_FALSE(HasProfileSegment(shown[0].params));
     EXPECT_EQ(shown[0].params.segments.size(), stored[0].params.segments.size() - 1);
     const Picture expected = ToSrgb(stored[0].picture, profile);
-    EXPECT_EQ(test::MaxDifference(shown[0].picture, expected), 0);
+    EXPECT_LE(test::MaxDifference(shown[0].picture, expected), 1);
     // A wide-gamut profile moves these colours visibly.
     EXPECT_GT(test::MaxDifference(shown[0].picture, stored[0].picture), 8);
 }
@@ -149,8 +150,8 @@ struct Carrier {
 
 TEST(ColourProfiles, EveryFormatConvertsItsProfile) {
     const Carrier carriers[] = {
-        {"png", "png", "cp %s %o", 0},
-        {"tiff", "tif", "convert %s -compress none %o", 0},
+        {"png", "png", "cp %s %o", 1},
+        {"tiff", "tif", "convert %s -compress none %o", 1},
         {"webp", "webp", "cwebp -quiet -lossless -metadata icc %s -o %o", 0},
         {"heic", "heic", "heif-enc -L -p chroma=444 %s -o %o", 6},
         {"jxl", "jxl", "cjxl --quiet -d 0 %s %o", 1},
