@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "transitions/row_lookup.h"
+#include "platform/gdi/trig.h"
 
 namespace qv::fx {
 namespace {
@@ -43,7 +44,7 @@ void DrawRotation(const Row& row, const EffectArgs& args) {
 
     const gdi::Point o = row.pivot == Pivot::Centre ? gdi::Point{cx, cy} : gdi::Point{ps.pw, ps.ph};
     const double t = row.direction * (args.percent * std::numbers::pi / 50);
-    const double c = std::cos(t), s = std::sin(t);
+    const double c = qv::Cos(t), s = qv::Sin(t);
     for (gdi::Point& p : points) {
         const double dx = p.x - o.x, dy = p.y - o.y;
         p = gdi::Point{o.x + static_cast<int>(RoundHalfEven(c * dx - s * dy)),

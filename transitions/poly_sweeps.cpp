@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/gdi/trig.h"
+
 namespace qv::fx {
 namespace {
 
@@ -22,8 +24,8 @@ std::vector<gdi::Point> SweepPolygon(int width, int height, int percent, int dir
     std::vector<gdi::Point> points{{cx, cy}};
     for (int k = 0; k < percent; ++k) {
         const double t = -std::numbers::pi / 2 + direction * k * std::numbers::pi / 50;
-        points.push_back(gdi::Point{cx + static_cast<int>(RoundHalfEven(r * std::cos(t))),
-                                    cy + static_cast<int>(RoundHalfEven(r * std::sin(t)))});
+        points.push_back(gdi::Point{cx + static_cast<int>(RoundHalfEven(r * qv::Cos(t))),
+                                    cy + static_cast<int>(RoundHalfEven(r * qv::Sin(t)))});
     }
     return points;
 }

@@ -10,6 +10,7 @@
 
 #include "transitions/effect.h"
 #include "transitions/poly_regions.h"
+#include "platform/gdi/trig.h"
 
 namespace qv::fx {
 namespace {
@@ -85,7 +86,7 @@ gdi::Region Cross(int x, int y, int w, int h) {
 // `degrees` (from the x axis toward positive y), rounded.
 gdi::Point OnCircle(int cx, int cy, int radius, double degrees) {
     const double a = degrees * std::numbers::pi / 180;
-    return gdi::Point{Round(cx + radius * std::cos(a)), Round(cy + radius * std::sin(a))};
+    return gdi::Point{Round(cx + radius * qv::Cos(a)), Round(cy + radius * qv::Sin(a))};
 }
 
 gdi::Region Heart(int x, int y, int m) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gdi/trig.h"
 #include "platform/imaging/operations.h"
 
 namespace qv::imaging {
@@ -22,7 +23,7 @@ double DistanceToSegment(double px, double py, double ax, double ay, double bx, 
 }
 
 bool Inside(double x, double y) {
-    const double ex = kCx + kRadius * std::cos(kArcFrom), ey = kCy - kRadius * std::sin(kArcFrom);
+    const double ex = kCx + kRadius * qv::Cos(kArcFrom), ey = kCy - kRadius * qv::Sin(kArcFrom);
     // The arc over the top.
     const double angle = std::atan2(kCy - y, x - kCx);
     if (angle >= kArcFrom && angle <= kArcTo &&

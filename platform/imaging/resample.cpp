@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/gdi/trig.h"
 #include "platform/imaging/operations.h"
 
 namespace qv::imaging {
@@ -23,7 +24,7 @@ double Lanczos3(double x) {
     if (x == 0.0) return 1.0;
     if (x <= -3.0 || x >= 3.0) return 0.0;
     const double px = kPi * x;
-    return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+    return 3.0 * qv::Sin(px) * qv::Sin(px / 3.0) / (px * px);
 }
 
 // For each output position: the first input position and taps weights. Every
