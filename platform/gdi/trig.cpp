@@ -1,6 +1,5 @@
 #include "platform/gdi/trig.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -14,7 +13,8 @@
 namespace qv {
 namespace {
 
-constexpr double Bits(uint64_t b) { return std::bit_cast<double>(b); }
+// The compiler's bit cast: the web build's C++ library has no std::bit_cast.
+constexpr double Bits(uint64_t b) { return __builtin_bit_cast(double, b); }
 
 // 2/pi, and pi/2 split into parts of 33 bits each with their tails.
 const double kInvPio2 = Bits(0x3FE45F306DC9C883);
@@ -39,7 +39,7 @@ const double kC4 = Bits(0xBE927E4F809C52AD);
 const double kC5 = Bits(0x3E21EE9EBDB4B1C4);
 const double kC6 = Bits(0xBDA8FAE9BE8838D4);
 
-int Exponent(double v) { return static_cast<int>(std::bit_cast<uint64_t>(v) >> 52 & 0x7FF); }
+int Exponent(double v) { return static_cast<int>(__builtin_bit_cast(uint64_t, v) >> 52 & 0x7FF); }
 
 // x = n * pi/2 + (y0 + y1) with |y0 + y1| <= pi/4 (about); returns n.
 int ReduceByHalfPi(double x, double& y0, double& y1) {
