@@ -317,7 +317,10 @@ bool BlendFewRows(const std::uint8_t* const* rows, const std::int32_t* weights, 
         w16[t] = static_cast<std::uint16_t>(weights[t] << (16 - kWeightBits));
     }
     const int bias = 128 + count / 2;
-    std::size_t i = StretchPassCode() == PassCode::Avx2 ? BlendFewRowsAvx2(rows, w16, count, out, bytes) : 0;
+    const PassCode code = StretchPassCode();
+    std::size_t i = code == PassCode::Avx2    ? BlendFewRowsAvx2(rows, w16, count, out, bytes)
+                    : code == PassCode::Ssse3 ? BlendFewRowsSsse3(rows, w16, count, out, bytes)
+                                              : 0;
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
     const __m128i centre = _mm_set1_epi16(static_cast<short>(bias));
     for (; i + 16 <= bytes; i += 16) {

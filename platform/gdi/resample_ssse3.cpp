@@ -115,4 +115,29 @@ void HorizontalFlatSsse3(const std::int32_t* offsets, const std::uint8_t* masks,
     }
 }
 
+std::size_t BlendFewRowsSsse3(const std::uint8_t* const* rows, const std::uint16_t* weights,
+                              int count, std::uint8_t* out, std::size_t bytes) {
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(128 + count / 2));
+    std::size_t i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        __m128i even = _mm_setzero_si128(), odd = _mm_setzero_si128();
+        for (int t = 0; t < count; ++t) {
+            const __m128i wh = _mm_set1_epi16(static_cast<short>(weights[t] >> 8));
+            const __m128i wl = _mm_set1_epi16(static_cast<short>(weights[t] & 255));
+            const __m128i v = Load16(rows[t] + i);
+            const __m128i e = _mm_and_si128(v, low), o = _mm_srli_epi16(v, 8);
+            even = _mm_add_epi16(even, _mm_add_epi16(_mm_mullo_epi16(e, wh),
+                                                     _mm_srli_epi16(_mm_mullo_epi16(e, wl), 8)));
+            odd = _mm_add_epi16(odd, _mm_add_epi16(_mm_mullo_epi16(o, wh),
+                                                   _mm_srli_epi16(_mm_mullo_epi16(o, wl), 8)));
+        }
+        even = _mm_srli_epi16(_mm_add_epi16(even, bias), 8);
+        odd = _mm_and_si128(_mm_add_epi16(odd, bias), high);
+        Store16(out + i, _mm_or_si128(even, odd));
+    }
+    return i;
+}
+
 }  // namespace qv::gdi::detail

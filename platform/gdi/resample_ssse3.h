@@ -7,6 +7,7 @@
 // file, the file that defines them uses no templates or inline library
 // functions.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qv::gdi::detail {
@@ -23,5 +24,12 @@ void HorizontalQuadSsse3(const std::int32_t* offsets, const std::int32_t* weight
 void HorizontalFlatSsse3(const std::int32_t* offsets, const std::uint8_t* masks,
                          const std::int32_t* weights, int vector_outputs, const std::uint8_t* row,
                          std::uint8_t* out);
+
+// BlendFewRows (resample_rows.h) over 16-byte blocks without a high-half
+// multiply (WebAssembly has none, and emulates one with 3 instructions):
+// byte * weight >> 8 is byte * (weight >> 8) + (byte * (weight & 255) >> 8),
+// both products exact in 16 bits. Returns the bytes done (a multiple of 16).
+std::size_t BlendFewRowsSsse3(const std::uint8_t* const* rows, const std::uint16_t* weights,
+                              int count, std::uint8_t* out, std::size_t bytes);
 
 }  // namespace qv::gdi::detail
