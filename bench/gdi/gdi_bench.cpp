@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/gdi/canvas.h"
-#include "platform/gdi/resample_avx2.h"
+#include "platform/gdi/pass_code.h"
 
 namespace {
 
@@ -115,10 +115,10 @@ void BM_BuildRegion(benchmark::State& state) {
 }
 
 // Full-frame halftone stretch from a source of range(2) / 2 times the frame;
-// range(3) != 0 forces the SSE2 code.
+// range(3) limits the code: 0 the widest, 1 SSSE3 (the web module's), 2 SSE2.
 void BM_Stretch(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    qv::gdi::detail::ForceBaseline(state.range(3) != 0);
+    qv::gdi::detail::LimitStretchPassCode(static_cast<qv::gdi::detail::PassCode>(state.range(3)));
     const int sw = static_cast<int>(w * state.range(2) / 2),
               sh = static_cast<int>(h * state.range(2) / 2);
     const Bitmap source = Noise(sw, sh, 3);
@@ -129,7 +129,7 @@ void BM_Stretch(benchmark::State& state) {
         canvas.Stretch(0, 0, w, h, source);
         benchmark::ClobberMemory();
     }
-    qv::gdi::detail::ForceBaseline(false);
+    qv::gdi::detail::LimitStretchPassCode(qv::gdi::detail::PassCode::Avx2);
     Report(state, w, h);
 }
 
@@ -217,12 +217,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
 void StretchSizes(benchmark::internal::Benchmark* b) {
-    for (int baseline : {0, 1}) {
+    for (int code : {0, 1, 2}) {
         for (int factor : {1, 4}) {  // from half size, from double size
-            b->Args({1920, 1080, factor, baseline})->Args({3840, 2160, factor, baseline});
+            b->Args({1920, 1080, factor, code})->Args({3840, 2160, factor, code});
         }
     }
-    b->ArgNames({"w", "h", "src_x2", "sse2"})->Unit(benchmark::kMillisecond);
+    b->ArgNames({"w", "h", "src_x2", "code"})->Unit(benchmark::kMillisecond);
 }
 void EffectSizes(benchmark::internal::Benchmark* b) {
     for (int which = 0; which <= static_cast<int>(EffectCase::SelfSqueeze); ++which) {

@@ -1,8 +1,10 @@
 // Figures of the web page export, measured in headless Chromium here:
 //   node bench/web/page_bench.js BUILD_DIR [--photos N] [--frames N] [--rounds N]
+//     [--effects E,E,...]
 // 1. the module's time per 1920 x 1080 transition frame (after a warm-up
 //    pass over every effect), median and worst of the 212 effects, next to
-//    the native `quorvane-fx bench` of the same run;
+//    the native `quorvane-fx bench` of the same run, the sum over all of
+//    them, and the times of the effects named by --effects;
 // 2. the page's size against the media it carries;
 // 3. the time from opening a page of N photos of 12 MP (reduced to fit
 //    1920 x 1080 by the export) to its start screen (--photos 0: none).
@@ -23,6 +25,7 @@ const option = (name, fallback) => {
 const photos = option('--photos', 150);
 const frames = option('--frames', 16);
 const rounds = option('--rounds', 1);
+const shown = args.includes('--effects') ? args[args.indexOf('--effects') + 1].split(',').map(Number) : [];
 const bin = path.resolve(buildDir, 'bin');
 const qvtool = path.join(bin, 'qvtool');
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-web-bench-'));
@@ -62,12 +65,16 @@ function nativeBench() {
     const web = await page.evaluate('window.qvBench');
     const native = nativeBench();
     const worst = (v) => v.reduce((w, t, i) => (t > v[w] ? i : w), 0);
-    console.log('1920 x 1080 transition frame, ms (median over ' + frames + ' steps x ' + rounds + ' rounds in Chromium):');
+    console.log('1920 x 1080 transition frame, ms (median over ' + frames + ' steps, best of ' + rounds + ' rounds in Chromium):');
     console.log('               Chromium (wasm)   native');
     console.log('  median effect  ' + median(web).toFixed(2).padStart(8) + '       ' + median(native).toFixed(2).padStart(8));
     console.log('  worst effect   ' + web[worst(web)].toFixed(2).padStart(8) + ' (' + (worst(web) + 1) + ')  ' +
       native[worst(native)].toFixed(2).padStart(8) + ' (' + (worst(native) + 1) + ')');
     const slowest = web.map((t, i) => [t, i + 1]).sort((a, b) => b[0] - a[0]).slice(0, 5);
+    const sum = (v) => v.reduce((a, t) => a + t, 0);
+    console.log('  all 212 effects' + sum(web).toFixed(1).padStart(8) + '       ' + sum(native).toFixed(1).padStart(8));
+    for (const e of shown)
+      console.log('  effect ' + String(e).padEnd(7) + web[e - 1].toFixed(2).padStart(8) + '       ' + native[e - 1].toFixed(2).padStart(8));
     console.log('  slowest in Chromium: ' + slowest.map(([t, e]) => e + ' ' + t.toFixed(2) + ' (native ' + native[e - 1].toFixed(2) + ')').join(', '));
 
     // 2 and 3. A show of photos of 12 MP, reduced by the export.

@@ -8,11 +8,6 @@
 
 namespace qv::gdi::detail {
 
-// True when the processor has AVX2 and the baseline code is not forced.
-bool CpuHasAvx2();
-// Makes every pass take the SSE2 code (tests run both).
-void ForceBaseline(bool force);
-
 // The groups of 8 outputs of a gather table (see GatherTable).
 void HorizontalAvx2(const std::int32_t* offsets, const std::int32_t* weights, int pairs,
                     int vector_outputs, const std::uint8_t* row, std::uint8_t* out);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/resample_avx2.h"
+#include "platform/gdi/resample_ssse3.h"
+
 namespace qv::gdi::detail {
 
 namespace {
@@ -89,14 +92,15 @@ HorizontalPass::HorizontalPass(const AxisPlan& plan)
             pairs_.push_back(Pack(w[t], t + 1 < plan.count[o] ? w[t + 1] : 0));
         }
     }
-    if (plan.kind != PlanKind::Copy && size_ >= 10) BuildGatherTable(plan, CpuHasAvx2());
+    if (plan.kind != PlanKind::Copy && size_ >= 10) BuildGatherTable(plan, StretchPassCode());
 }
 
-void HorizontalPass::BuildGatherTable(const AxisPlan& plan, bool avx2) {
+void HorizontalPass::BuildGatherTable(const AxisPlan& plan, PassCode code) {
     GatherTable& g = gather_;
     g.pairs = (plan.max_taps + 1) / 2;
     g.vector_outputs = (size_ - 2) / 8 * 8;
-    g.avx2 = avx2;
+    g.code = code;
+    const bool avx2 = code != PassCode::Sse2;  // the AVX2 layouts
     if (avx2 && plan.max_taps <= 2 && BuildFlatTable(plan)) return;
     g.quad = avx2 && g.pairs == 2;
     const std::size_t groups = static_cast<std::size_t>(g.vector_outputs / 8);
@@ -211,17 +215,19 @@ void HorizontalPass::Run(const std::uint8_t* row, std::uint8_t* out) const {
     const __m128i half = _mm_set1_epi32(kWeightHalf);
     int o = 0;
     if (gather_.vector_outputs > 0) {
-        if (gather_.flat) {
-            HorizontalFlatAvx2(gather_.offsets.data(), gather_.masks.data(), gather_.weights.data(),
-                               gather_.vector_outputs, row, out);
-        } else if (gather_.quad) {
-            HorizontalQuadAvx2(gather_.offsets.data(), gather_.weights.data(),
-                               gather_.vector_outputs, row, out);
-        } else if (gather_.avx2) {
-            HorizontalAvx2(gather_.offsets.data(), gather_.weights.data(), gather_.pairs,
-                           gather_.vector_outputs, row, out);
+        const GatherTable& g = gather_;
+        const bool avx2 = g.code == PassCode::Avx2;
+        if (g.code == PassCode::Sse2) {
+            HorizontalSse2(g, row, out);
+        } else if (g.flat) {
+            (avx2 ? HorizontalFlatAvx2 : HorizontalFlatSsse3)(
+                g.offsets.data(), g.masks.data(), g.weights.data(), g.vector_outputs, row, out);
+        } else if (g.quad) {
+            (avx2 ? HorizontalQuadAvx2 : HorizontalQuadSsse3)(g.offsets.data(), g.weights.data(),
+                                                              g.vector_outputs, row, out);
         } else {
-            HorizontalSse2(gather_, row, out);
+            (avx2 ? HorizontalAvx2 : HorizontalSsse3)(g.offsets.data(), g.weights.data(), g.pairs,
+                                                      g.vector_outputs, row, out);
         }
         o = gather_.vector_outputs;
     }
@@ -260,7 +266,7 @@ void BlendRows(const std::uint8_t* const* rows, const std::int32_t* weights, int
     const __m128i half = _mm_set1_epi32(kWeightHalf);
     const int pairs = (count + 1) / 2;
     std::size_t i = 0;
-    if (pairs <= kMaxPairs && CpuHasAvx2()) {
+    if (pairs <= kMaxPairs && StretchPassCode() == PassCode::Avx2) {
         std::int32_t packed[kMaxPairs];
         for (int p = 0; p < pairs; ++p) {
             packed[p] = Pack(weights[2 * p], 2 * p + 1 < count ? weights[2 * p + 1] : 0);
@@ -311,7 +317,10 @@ bool BlendFewRows(const std::uint8_t* const* rows, const std::int32_t* weights, 
         w16[t] = static_cast<std::uint16_t>(weights[t] << (16 - kWeightBits));
     }
     const int bias = 128 + count / 2;
-    std::size_t i = CpuHasAvx2() ? BlendFewRowsAvx2(rows, w16, count, out, bytes) : 0;
+    const PassCode code = StretchPassCode();
+    std::size_t i = code == PassCode::Avx2    ? BlendFewRowsAvx2(rows, w16, count, out, bytes)
+                    : code == PassCode::Ssse3 ? BlendFewRowsSsse3(rows, w16, count, out, bytes)
+                                              : 0;
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
     const __m128i centre = _mm_set1_epi16(static_cast<short>(bias));
     for (; i + 16 <= bytes; i += 16) {

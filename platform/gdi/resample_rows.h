@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gdi/resample_avx2.h"
+#include "platform/gdi/pass_code.h"
 #include "platform/gdi/stretch_plan.h"
 
 namespace qv::gdi::detail {
@@ -41,7 +41,9 @@ class SourceRows {
 struct GatherTable {
     int pairs = 0;
     int vector_outputs = 0;
-    bool avx2 = false;  // built for the AVX2 code
+    // The code that runs the table: the AVX2 and the SSSE3 code read the
+    // same layouts ("AVX2" below), the SSE2 code its own.
+    PassCode code = PassCode::Sse2;
     bool quad = false;  // AVX2 with 2 pairs: the layout of HorizontalQuadAvx2
     bool flat = false;  // AVX2, enlarging: the layout of HorizontalFlatAvx2
     // [group][pair]: 8 byte offsets, one per output (the flat layout: 2 per
@@ -71,7 +73,7 @@ class HorizontalPass {
     void Run(const std::uint8_t* row, std::uint8_t* out) const;
 
   private:
-    void BuildGatherTable(const AxisPlan& plan, bool avx2);
+    void BuildGatherTable(const AxisPlan& plan, PassCode code);
     bool BuildFlatTable(const AxisPlan& plan);
 
     int size_;

@@ -1,8 +1,8 @@
 #include "platform/gdi/trig.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // Contracting a * b + c into one fused operation would change the last bits
 // on targets that have it (g++ in ISO mode does not contract; clang, which
@@ -14,7 +14,14 @@
 namespace qv {
 namespace {
 
-constexpr double Bits(uint64_t b) { return std::bit_cast<double>(b); }
+// Bits to double and back through memcpy: neither std::bit_cast nor the
+// compiler's built-in is there in every toolchain the engine is built with
+// (g++ 10 for the older Linux desktops, the web build's C++ library).
+double Bits(uint64_t b) {
+    double d;
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+}
 
 // 2/pi, and pi/2 split into parts of 33 bits each with their tails.
 const double kInvPio2 = Bits(0x3FE45F306DC9C883);
@@ -39,7 +46,11 @@ const double kC4 = Bits(0xBE927E4F809C52AD);
 const double kC5 = Bits(0x3E21EE9EBDB4B1C4);
 const double kC6 = Bits(0xBDA8FAE9BE8838D4);
 
-int Exponent(double v) { return static_cast<int>(std::bit_cast<uint64_t>(v) >> 52 & 0x7FF); }
+int Exponent(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return static_cast<int>(b >> 52 & 0x7FF);
+}
 
 // x = n * pi/2 + (y0 + y1) with |y0 + y1| <= pi/4 (about); returns n.
 int ReduceByHalfPi(double x, double& y0, double& y1) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/canvas.h"
-#include "platform/gdi/resample_avx2.h"
+#include "platform/gdi/pass_code.h"
 #include "tests/gdi/mask.h"
 
 namespace qv::gdi {
@@ -219,15 +219,50 @@ TEST(Stretch, NothingIsDrawnForEmptyRectangles) {
     }
 }
 
-// Runs the stretch checks on the processor's widest code and on the baseline.
-class StretchPaths : public ::testing::TestWithParam<bool> {
+using detail::PassCode;
+
+// Runs the stretch checks on the processor's widest code, on the 128-bit
+// shuffle code (the web module's) and on the baseline.
+class StretchPaths : public ::testing::TestWithParam<PassCode> {
   protected:
-    void SetUp() override { detail::ForceBaseline(GetParam()); }
-    void TearDown() override { detail::ForceBaseline(false); }
+    void SetUp() override { detail::LimitStretchPassCode(GetParam()); }
+    void TearDown() override { detail::LimitStretchPassCode(PassCode::Avx2); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Code, StretchPaths, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Baseline" : "Widest"; });
+INSTANTIATE_TEST_SUITE_P(Code, StretchPaths,
+                         ::testing::Values(PassCode::Avx2, PassCode::Ssse3, PassCode::Sse2),
+                         [](const auto& info) {
+                             return info.param == PassCode::Avx2    ? "Widest"
+                                    : info.param == PassCode::Ssse3 ? "Ssse3"
+                                                                    : "Baseline";
+                         });
+
+// The codes compute the same fixed-point sums: their frames are equal byte
+// for byte (the web page must match the native programs exactly).
+TEST(StretchCodes, EveryCodeDrawsTheSameBytes) {
+    struct Case {
+        int dw, dh, sw, sh;
+    };
+    // Enlarging (2 taps), reducing to up to 4 taps (one load per output) and
+    // to more, mirrored on either axis.
+    const Case cases[] = {{301, 37, 120, 20},  {-250, 40, 200, 31}, {97, 23, 200, 40},
+                          {130, -19, 300, 57}, {-61, 11, 300, 90},  {77, 29, 480, 180},
+                          {240, 30, 240, 60}};
+    for (const Case& c : cases) {
+        const Bitmap source = Noise(c.sw + 3, c.sh + 2, static_cast<unsigned>(c.sw));
+        std::vector<Bitmap> by_code;
+        for (const PassCode code : {PassCode::Avx2, PassCode::Ssse3, PassCode::Sse2}) {
+            detail::LimitStretchPassCode(code);
+            Bitmap target = test::Numbered(320, 48, 3);
+            const int dx = c.dw > 0 ? 5 : 5 - c.dw - 1, dy = c.dh > 0 ? 2 : 2 - c.dh - 1;
+            Canvas(target).Stretch(dx, dy, c.dw, c.dh, source, 1, 1, c.sw, c.sh);
+            by_code.push_back(std::move(target));
+        }
+        detail::LimitStretchPassCode(PassCode::Avx2);
+        EXPECT_EQ(by_code[1], by_code[0]) << "SSSE3, " << c.sw << " to " << c.dw;
+        EXPECT_EQ(by_code[2], by_code[0]) << "SSE2, " << c.sw << " to " << c.dw;
+    }
+}
 
 TEST_P(StretchPaths, AgreesWithTheRuleOnRandomRectangles) {
     std::mt19937 random(11);

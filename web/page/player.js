@@ -252,7 +252,8 @@
     setState('probed');
   }
 
-  // Benchmark only: the median time per frame of each effect at a size.
+  // Benchmark only: the median time per frame of each effect at a size,
+  // the best of `rounds` rounds.
   function bench() {
     const [width, height] = (params.get('size') || '1920x1080').split('x').map(Number);
     const frames = Number(params.get('frames') || '64');
@@ -260,9 +261,14 @@
     // A first pass lets the browser finish compiling the hot code, so the
     // figures are those of a show that has been playing for a moment.
     for (let effect = 1; effect <= 212; ++effect) module._qv_bench_effect(effect, width, height, 2, 1);
-    const results = [];
-    for (let effect = 1; effect <= 212; ++effect) {
-      results.push(module._qv_bench_effect(effect, width, height, frames, rounds));
+    // Each round times every effect once; an effect keeps its best round, so
+    // a burst of other work on a shared machine spoils one round, not all.
+    const results = new Array(212).fill(Infinity);
+    for (let round = 0; round < rounds; ++round) {
+      for (let effect = 1; effect <= 212; ++effect) {
+        const t = module._qv_bench_effect(effect, width, height, frames, 1);
+        results[effect - 1] = Math.min(results[effect - 1], t);
+      }
     }
     window.qvBench = results;
     setState('benched');

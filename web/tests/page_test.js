@@ -81,9 +81,11 @@ async function frame(browser) {
   const page = await browser.newPage();
   // Blends, wipes, random points and boxes (the generator), stretches
   // (halftone), slides, bars, shredding, blinds, polygons, random boxes.
+  // The slowest stretches (35, 37, 72, 75) enlarge and reduce through every
+  // layout of the horizontal pass's shuffle code.
   const cases = [[1, 500], [4, 700], [25, 300], [26, 640], [29, 384], [30, 900], [31, 512],
-    [61, 333], [69, 640], [85, 512], [95, 700], [113, 600], [133, 400], [147, 512],
-    [159, 256], [165, 800], [185, 640], [186, 512]];
+    [35, 450], [37, 600], [61, 333], [69, 640], [72, 300], [75, 700], [85, 512], [95, 700],
+    [113, 600], [133, 400], [147, 512], [159, 256], [165, 800], [185, 640], [186, 512]];
   for (const [effect, step] of cases) {
     const out = path.join(tmp, 'frames-' + effect);
     execFileSync(path.join(bin, 'quorvane-fx'), ['frames', '--effect', String(effect), '--prev', prev,
