@@ -153,7 +153,7 @@ void TSlideshowForm::LoadPackage() {
 
 std::vector<std::string> TSlideshowForm::UnpackPictures() {
     unpacking_.reset();
-    if (!FileExists(workFolder_ + kImageContainer)) return UnpackPackagePictures(workFolder_);
+    if (!IsFile(workFolder_ + kImageContainer)) return UnpackPackagePictures(workFolder_);
     unpacking_ = std::make_unique<PictureUnpacking>(workFolder_);
     // A package names its pictures 1_Image.jpg, 2_Image.jpg ... in order:
     // then the time line follows from the entry count, and the show starts
