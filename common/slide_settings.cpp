@@ -109,7 +109,10 @@ bool IsAutoMotionLine(const std::string& line) {
 
 std::string FormatTenths(int32_t tenths) {
     std::string text = std::to_string(tenths / 10);
-    if (tenths % 10) text += "." + std::to_string(tenths % 10);
+    if (tenths % 10) {
+        text += '.';
+        text += std::to_string(tenths % 10);
+    }
     return text;
 }
 
