@@ -132,13 +132,18 @@ void StartCleanupScript(const std::string& script) {
     ::CloseHandle(process.hProcess);
 }
 
-void StartSelfRemoval(host::Host& host, const std::string& program, const std::string& tempFolder) {
+std::string PrepareSelfRemoval(const std::string& program, const std::string& tempFolder) {
     const std::string script = WriteCleanupScript(tempFolder, program);
     // Every attribute of the program file goes (read-only, hidden, system).
     ::SetFileAttributesW(windows::WidePath(program).c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!::SetCurrentDirectoryW(windows::WidePath(tempFolder).c_str()))
         throw std::runtime_error("Input/output error: cannot change to the folder \"" + tempFolder +
                                  "\": " + windows::SystemMessage(::GetLastError()));
+    return script;
+}
+
+void StartSelfRemoval(host::Host& host, const std::string& program, const std::string& tempFolder) {
+    const std::string script = PrepareSelfRemoval(program, tempFolder);
     host.ShowMessage("Uninstalling program...");
     StartCleanupScript(script);
 }
