@@ -97,7 +97,7 @@ void VerticalPass(const std::uint8_t* const* rows, const Weight* weights, size_t
 #ifdef QV_SAMPLER_SSE2
     const __m128i zero = _mm_setzero_si128();
     __m128i w[Taps > 0 ? Taps : 1];
-    if (Taps > 0)
+    if constexpr (Taps > 0)
         for (size_t k = 0; k < Taps; ++k) w[k] = _mm_set1_epi16(static_cast<short>(weights[k]));
     for (; i + 16 <= n; i += 16) {
         __m128i lo = zero, hi = zero;
