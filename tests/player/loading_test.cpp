@@ -295,6 +295,9 @@ TEST(PlayerRun, PicturesAreDecodedAsTheirSlidesComeAtMostTwoAtATime) {
     for (int n = 1; n <= 4; ++n)
         package.pictures[std::to_string(n) + "_Image.jpg"] = colours[n - 1];
     Player p(&package);
+    // Every picture out of the package first: the decoding ahead is what is
+    // watched here, not the unpacking thread racing the test's clock.
+    p.form->WaitForPictures();
     auto& view = p.form->RunView();
     for (int slide = 1; slide <= 4; ++slide) {
         ASSERT_EQ(p.form->Run().SlideNumber(), slide);
