@@ -1,6 +1,7 @@
 // The editor: the main window and the four other windows, created at start
 // and reused until the main window closes.
 #include <QApplication>
+#include <QProcess>
 
 #include "editor/core/document_state.h"
 #include "editor/deferred_output.h"
@@ -39,7 +40,12 @@ int main(int argc, char** argv) {
     aboutBox.SetReadme(folder + "README.md");
     qv::editor::TSlideshowForm form(qv::editor::FormServices{host, dialogs, output, &aboutBox,
                                                              arguments, self, folder, &textForm,
-                                                             &colorForm, &fullScreenForm});
+                                                             &colorForm, &fullScreenForm,
+                                                             [&self](const std::string& file) {
+                                                                 QProcess::startDetached(
+                                                                     QString::fromStdString(self),
+                                                                     {QString::fromStdString(file)});
+                                                             }});
     form.show();
     qv::editor::InstallStartupHooks(
         form, *form.PageControl1, aboutBox,

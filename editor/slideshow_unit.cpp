@@ -149,6 +149,9 @@ void TSlideshowForm::FormActivate() {
     // (a dialog closing) must not discard the user's work.
     if (activated_) return;
     activated_ = true;
+    if (services_.openInOwnWindow)
+        for (size_t i = 1; i < services_.arguments.size(); ++i)
+            services_.openInOwnWindow(services_.arguments[i]);
     if (!services_.arguments.empty()) LoadSlideshow(services_.arguments.front());
 }
 

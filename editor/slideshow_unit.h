@@ -68,6 +68,10 @@ struct FormServices {
     TTextForm* textForm = nullptr;
     TCommonColorForm* colorForm = nullptr;
     TFullScreenForm* fullScreenForm = nullptr;
+    // Opens a package in an editor window of its own: each package after the
+    // first on the command line (a desktop passes a whole selection), since
+    // one window holds one slideshow.
+    std::function<void(const std::string& file)> openInOwnWindow{};
 };
 
 class TSlideshowForm final : public QWidget, public WorkingPicture {

@@ -111,13 +111,15 @@ struct FormFixture {
         if (!std::getenv("QUORVANE_ROOT")) privateRoot = std::make_unique<TempRoot>();
         form = std::make_unique<TSlideshowForm>(
             FormServices{host, dialogs, *output, about, std::move(arguments), "/opt/q/Quorvane",
-                         std::move(programFolder), textForm, colorForm, fullScreenForm});
+                         std::move(programFolder), textForm, colorForm, fullScreenForm,
+                         [this](const std::string& file) { openedInOwnWindow.push_back(file); }});
     }
     void Show() {
         form->show();
         QApplication::processEvents();
     }
     std::unique_ptr<TempRoot> privateRoot;  // when the test has no root of its own
+    std::vector<std::string> openedInOwnWindow;  // packages handed to editors of their own
     host::FakeHost host;
     ScriptedDialogs dialogs;
     std::unique_ptr<audio::Output> output =

@@ -202,6 +202,17 @@ TEST(SlideshowFormTest, CommandLinePackageIsLoadedAtTheFirstActivationOnly) {
     FormFixture f({"/nonexistent/show.qv2"});
     EXPECT_THROW(f.form->FormActivate(), std::runtime_error);
     EXPECT_NO_THROW(f.form->FormActivate());
+    EXPECT_TRUE(f.openedInOwnWindow.empty());
+}
+
+TEST(SlideshowFormTest, SeveralCommandLinePackagesEachGetAWindow) {
+    // A desktop opening a selection passes every file: this window takes the
+    // first, each other one goes to an editor of its own, once, in order.
+    FormFixture f({"/nonexistent/a.qv2", "/nonexistent/b.qv2", "/nonexistent/c.qv2"});
+    EXPECT_THROW(f.form->FormActivate(), std::runtime_error);
+    EXPECT_NO_THROW(f.form->FormActivate());
+    EXPECT_EQ(f.openedInOwnWindow,
+              (std::vector<std::string>{"/nonexistent/b.qv2", "/nonexistent/c.qv2"}));
 }
 
 TEST(SlideshowFormTest, ClosingStopsThePreviewsAndDeletesTheWorkFolder) {
