@@ -9,9 +9,9 @@
 namespace qv::player {
 
 FrameDump::FrameDump() {
-    const char* spec = std::getenv("QUORVANE_FRAME_DUMP");
-    if (!spec) return;
-    const std::string text = spec;
+    const char* setting = std::getenv("QUORVANE_FRAME_DUMP");
+    if (!setting) return;
+    const std::string text = setting;
     const size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 0) return;
     step_ = std::atoi(text.substr(0, colon).c_str());
