@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/host/fake_host.h"
+#include "tools/fx/bench_pictures.h"
 #include "tools/fx/commands.h"
 #include "tools/fx/offscreen_view.h"
 #include "transitions/engine.h"
@@ -28,21 +29,6 @@ double Milliseconds(Clock::duration d) {
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-// Two different pictures with detail everywhere, so no effect gets an easy
-// ride from uniform memory.
-void MakePictures(gdi::Bitmap& a, gdi::Bitmap& b) {
-    uint32_t noise = 12345;
-    for (int y = 0; y < a.Height(); ++y) {
-        uint8_t* ra = a.Row(y);
-        uint8_t* rb = b.Row(y);
-        for (int x = 0; x < a.Width() * 3; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            ra[x] = static_cast<uint8_t>((x + y) ^ (noise >> 27));
-            rb[x] = static_cast<uint8_t>((x * 3 - y * 2) ^ (noise >> 26));
-        }
-    }
 }
 
 double FloorMs(const gdi::Bitmap& source) {
@@ -72,7 +58,7 @@ int FxBench(const FxArgs& args) {
     const std::vector<int> effects = ParseEffectList(o.GetOr("--effects", "1-212"));
 
     gdi::Bitmap previous(width, height), next(width, height);
-    MakePictures(previous, next);
+    MakeBenchPictures(previous, next);
     const double floor = FloorMs(previous);
     std::printf("size %dx%d, floor (one frame copy) %.3f ms\n", width, height, floor);
     std::printf("%6s %10s %9s %7s  %s\n", "effect", "ms/frame", "fps", "ratio", "name");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/fake_host.h"
+#include "tools/fx/bench_pictures.h"
 #include "transitions/engine.h"
 #include "web/wasm/page_show.h"
 #include "web/wasm/pixel_order.h"
@@ -29,20 +30,6 @@ class StillView : public qv::fx::TransitionView {
 
 std::vector<qv::gdi::Bitmap> probePictures;
 qv::web::CanvasFrame probeFrame;
-
-// The same pictures as the native benchmark: detail everywhere.
-void MakePictures(qv::gdi::Bitmap& a, qv::gdi::Bitmap& b) {
-    uint32_t noise = 12345;
-    for (int y = 0; y < a.Height(); ++y) {
-        uint8_t* ra = a.Row(y);
-        uint8_t* rb = b.Row(y);
-        for (int x = 0; x < a.Width() * 3; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            ra[x] = static_cast<uint8_t>((x + y) ^ (noise >> 27));
-            rb[x] = static_cast<uint8_t>((x * 3 - y * 2) ^ (noise >> 26));
-        }
-    }
-}
 
 }  // namespace
 
@@ -95,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE double qv_bench_effect(int effect, int width, int height, i
     if (previous.Width() != width || previous.Height() != height) {
         previous.Resize(width, height);
         next.Resize(width, height);
-        MakePictures(previous, next);
+        qv::tool::MakeBenchPictures(previous, next);
     }
     qv::host::FakeHost host;
     StillView view(qv::gdi::Color{0, 0, 0});
