@@ -50,6 +50,12 @@ SdlWindow::SdlWindow() {
                                    kBannerWidth, kBannerHeight,
                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
     if (!window_) SdlFail("Cannot create the player window");
+    // Under the dummy video driver (tests, benchmarks, no screen) nothing is
+    // seen and SDL ends on its software renderer anyway: ask for it at once
+    // instead of probing Direct3D or OpenGL first, which under Wine loads
+    // its whole 3D layer (70 ms). The environment's SDL_RENDER_DRIVER wins.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "dummy") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     // Frames are paced by the display: vsync where the renderer offers it,
     // the host's frame timer otherwise.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
