@@ -140,6 +140,9 @@ AddedFile ReadAddedFile(const std::string& path, const std::string& storeFolder,
     }
     file.stamp = StampOf(file.keptPath);
     AddPages(file, pages, thumbWidth, thumbHeight, [&](int index, int maxSide) {
+        // Without a thumbnail only the parameters are needed (a JPEG's headers).
+        if (thumbWidth <= 0 && thumbHeight <= 0)
+            return imaging::LoadPictureParamsFromMemory(bytes->data(), bytes->size(), path, index);
         return imaging::LoadReducedPictureFromMemory(bytes->data(), bytes->size(), path, index,
                                                      maxSide);
     });

@@ -240,6 +240,12 @@ std::vector<std::uint8_t> JpegProfile(const std::vector<JpegSegment>& segments) 
 void ApplyJpegProfile(LoadedPicture& picture) {
     std::vector<JpegSegment>& segments = picture.params.segments;
     if (std::none_of(segments.begin(), segments.end(), IsProfileSegment)) return;
+    if (picture.picture.Empty()) {
+        // Only the parameters were read: drop the segments as a decode would.
+        const std::vector<std::uint8_t> profile = JpegProfile(segments);
+        if (ProfileConverts(profile.data(), profile.size())) std::erase_if(segments, IsProfileSegment);
+        return;
+    }
     if (ConvertToSrgb(picture.picture, JpegProfile(segments)))
         std::erase_if(segments, IsProfileSegment);
 }

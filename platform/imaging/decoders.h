@@ -39,6 +39,9 @@ struct PageRequest {
     // The caller fits the picture into reduce_to x reduce_to (0: full size):
     // a decoder may give a smaller picture, as long as it still covers that.
     int reduce_to = 0;
+    // Only the page's encoder parameters are wanted: a decoder that reads
+    // them from its headers (JPEG) may keep the page without its pixels.
+    bool params_only = false;
 };
 
 // What a decoder yields: every page it met, in order, and the pixels of the

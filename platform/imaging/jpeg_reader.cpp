@@ -401,6 +401,13 @@ void DecodeJpeg(const Source& src, Pictures& out) {
         return;
     }
 
+    if (out.Request().params_only) {
+        // As a decode would leave them, without the pixels.
+        if (exif != nullptr && orientation != 1) SetExifOrientation(exif->data, 1);
+        out.Skip(swap ? height : width, swap ? width : height, orientation);
+        out.Kept().push_back(std::move(picture));
+        return;
+    }
     const int reduce_to = out.Request().reduce_to;
     bool done = false;
     if (reduce_to > 0 && exif != nullptr && std::max(width, height) > reduce_to)

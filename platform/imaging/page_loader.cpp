@@ -37,8 +37,9 @@ std::vector<PageInfo> Probe(const std::uint8_t* data, std::size_t size, const st
 }
 
 LoadedPicture Load(const std::uint8_t* data, std::size_t size, const std::string& name, int index,
-                   int reduce_to, const DecodeLimits& limits) {
+                   int reduce_to, const DecodeLimits& limits, bool params_only = false) {
     PageRequest request;
+    request.params_only = params_only;
     request.page = std::max(index, 0);
     request.sizes_only = index < 0;  // no such page: only the format is needed
     request.reduce_to = reduce_to;
@@ -122,6 +123,13 @@ LoadedPicture LoadReducedPictureFromMemory(const std::uint8_t* data, std::size_t
                                            const std::string& name, int index, int max_side,
                                            const DecodeLimits& limits) {
     return Reduce(Load(data, size, name, index, std::max(max_side, 0), limits), max_side);
+}
+
+LoadedPicture LoadPictureParamsFromMemory(const std::uint8_t* data, std::size_t size,
+                                          const std::string& name, int index,
+                                          const DecodeLimits& limits) {
+    // Formats that read their parameters only by decoding do so reduced.
+    return Load(data, size, name, index, 1, limits, true);
 }
 
 }  // namespace qv::imaging

@@ -53,4 +53,11 @@ LoadedPicture LoadReducedPictureFromMemory(const std::uint8_t* data, std::size_t
                                            const std::string& name, int index, int max_side,
                                            const DecodeLimits& limits = DecodeLimits{});
 
+// The page's encoder parameters (and placeholder flag) as a load would give
+// them; its picture may be empty or reduced. A JPEG is read up to its
+// headers only.
+LoadedPicture LoadPictureParamsFromMemory(const std::uint8_t* data, std::size_t size,
+                                          const std::string& name, int index,
+                                          const DecodeLimits& limits = DecodeLimits{});
+
 }  // namespace qv::imaging

@@ -13,6 +13,7 @@
 #include "platform/imaging/jpeg_writer.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/page_loader.h"
+#include "tests/imaging/exif_fixtures.h"
 #include "tests/imaging/fixtures.h"
 
 namespace qv::imaging {
@@ -113,6 +114,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(info.param).substr(0, std::string(info.param).find('.'));
     });
+
+// Reading only a JPEG's headers gives the parameters a load gives: the
+// segments (a converted profile dropped, an sRGB one kept), the Exif
+// orientation set upright, the density.
+TEST(ColourProfiles, ParamsFromTheHeadersAreThoseOfALoad) {
+    const std::vector<std::vector<JpegSegment>> cases = {
+        {{0xFE, {'h', 'i'}}},
+        {ProfileSegment(test::ReadBytes(kProfiles + "AdobeRGB1998.icc"))},
+        {ProfileSegment(test::ReadBytes(kProfiles + "sRGB.icc")), {0xFE, {'x'}}},
+        {{0xE1, test::ExifSegment(6, true)},
+         ProfileSegment(test::ReadBytes(kProfiles + "ProPhotoRGB.icc"))},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EncoderParams params;
+        params.segments = cases[i];
+        params.dpi_x = 72, params.dpi_y = 96;
+        const std::string path = test::TempPath("params_" + std::to_string(i) + ".jpg");
+        WriteJpeg(Patches(), params, path);
+        const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
+        const LoadedPicture loaded = LoadPictureFromMemory(bytes.data(), bytes.size(), path, 0);
+        const LoadedPicture headers =
+            LoadPictureParamsFromMemory(bytes.data(), bytes.size(), path, 0);
+        EXPECT_FALSE(loaded.placeholder);
+        EXPECT_FALSE(headers.placeholder);
+        EXPECT_EQ(headers.format, "jpeg");
+        EXPECT_EQ(headers.params, loaded.params);
+    }
+}
 
 // A profile of sRGB changes nothing: the segment stays for the writer.
 TEST(ColourProfiles, SrgbProfileKeepsPixelsAndSegment) {
