@@ -11,6 +11,8 @@
 - The frame the Windows player draws halfway through the first transition
   (QUORVANE_FRAME_DUMP, see player/frame_dump.h) equals, pixel for pixel,
   the frame the Linux player draws there.
+- A song whose member name is not UTF-8 is read in the ANSI code page: it
+  is unpacked under its own name and the show plays.
 - Programs assembled here from the stub, packages with member names that are
   dangerous on Windows, and the player end with a clear message and write
   nothing outside their work folder.
@@ -230,6 +232,34 @@ try:
     differ = sum(1 for i in range(min(len(a), len(b))) if a[i] != b[i])
     print("frame at step 512: %s, %d bytes, %d differ" % (a.split(b"\n")[1].decode(), len(a), differ))
     check(len(a) == len(b) and differ == 0, "the Windows frame differs from the Linux one")
+
+    # --- A song named in the ANSI code page plays under its own name -----------
+    # Member names are bytes: those that are not UTF-8 are read in the Windows
+    # ANSI code page (1252 for an English or German locale).
+    ansi_name = "Grüße.mp3".encode("cp1252")
+    package = container([(b"CompImage.qvt", container([(b"1_Image.jpg", open(os.path.join(work, "a.jpg"), "rb").read())])),
+                         (b"CompSong.qvt", container([(ansi_name, mp3)])),
+                         (b"Transitions.txt", b"1. Cross Fade\r\n"),
+                         (b"Preferences.txt", b"2\r\n250\r\n0\r\n0\r\n0\r\n20\r\n")])
+    stub_bytes, player_bytes = open(os.path.join(BIN, "Unpacker.exe"), "rb").read(), open(os.path.join(BIN, "QuorvaneToExe.exe"), "rb").read()
+    program = os.path.join(work, "ansi", "Ansi.exe")
+    os.makedirs(os.path.dirname(program))
+    open(program, "wb").write(stub_bytes + struct.pack("<I", len(package)) + package +
+                              struct.pack("<I", len(player_bytes)) + player_bytes)
+    proc = subprocess.Popen(["wine", program], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            env=wine_env(QUORVANE_ROOT=windows_path(root), LC_ALL="C.UTF-8"))
+    seen = set()
+    while proc.poll() is None:
+        seen |= {os.path.basename(n) for n in tree(root)}
+        time.sleep(0.05)
+    err = proc.stderr.read().decode("utf-8", "replace").strip()
+    songs_seen = sorted(n for n in seen if n.endswith(".mp3"))
+    print("ANSI-named song: exit %d, unpacked as %s, %r" % (proc.returncode, songs_seen, err))
+    check(proc.returncode == 0 and err.splitlines() == ["Uninstalling program..."],
+          "the show with an ANSI-named song: exit %d, %r" % (proc.returncode, err))
+    check(songs_seen == ["Grüße.mp3"], "the ANSI-named song was unpacked as %s" % songs_seen)
+    check(wait_until(lambda: not left(), 30), "ANSI show: left in the temporary folder: %s" % left())
+    stop_wine()
 
     # --- Hostile member names: a clear message, nothing written outside ----------
     hostile = [
