@@ -5,7 +5,9 @@
 // the frame gaps during transitions, the first transition's largest gap,
 // flashes and the CPU time per second. QUORVANE_PRESENT=renderer|surface
 // picks the presentation path, QV_BENCH_TRACE=1 adds the slide each frame
-// showed and the long gaps. Prints figures; checks nothing.
+// showed and the long gaps. QV_BENCH_MOTION=1 plays 12-megapixel pictures
+// with automatic motion instead, and adds the gaps between all frames, views
+// included. Prints figures; checks nothing.
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,8 @@ struct Show : playback::RunWindow {
     int DurationMs() const override { return 1000; }
     bool RandomEffectOn() const override { return false; }
     bool ReplayOn() const override { return false; }
+    std::optional<uint32_t> AutoMotionSeed() const override { return motionSeed; }
+    std::optional<uint32_t> motionSeed;
     void EnterRunState() override { window.EnterRunState(); }
     void LeaveRunState() override { window.LeaveRunState(); }
     void CloseWindow() override { window.Close(); }
@@ -100,7 +104,8 @@ int main() {
         window.onScreenFrame = [&](const uint8_t* p, int w, int h, int pitch) {
             watch.Frame(p, w, h, pitch);
         };
-        auto pictures = bench::ShowPictures(6, 1920, 1080);
+        const bool motion = std::getenv("QV_BENCH_MOTION") != nullptr;
+        auto pictures = motion ? bench::ShowPictures(6, 4000, 3000) : bench::ShowPictures(6, 1920, 1080);
         bench::FrameClassifier classifier(pictures);
         classifier.Prepare(1920, 1080);
         bench::ShowLog log;
@@ -114,6 +119,7 @@ int main() {
         };
         Show show(window);
         show.pictures = pictures;
+        if (motion) show.motionSeed = 7;
         playback::SlideshowRun run(show, view, nullptr, host, playback::RunOptions{false, true});
 
         // The banner shows for a moment, as while the player loads.
@@ -140,7 +146,9 @@ int main() {
             log.Phase(view.EffectRunning());
         }
         log.Finish();
-        log.Print("player: six slides of 1920x1080, 1 s transitions, 1 s views");
+        log.Print(motion ? "player: six moving slides of 4000x3000, 1 s transitions, 1 s views"
+                         : "player: six slides of 1920x1080, 1 s transitions, 1 s views",
+                  motion);
         watch.Print();
     }
     SDL_Quit();

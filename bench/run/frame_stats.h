@@ -132,7 +132,9 @@ class ShowLog {
         Phase(!transition_);
     }
 
-    void Print(const char* title) const {
+    // everyFrame: also the gaps between all frames, views included (pictures
+    // that move are drawn anew in views too).
+    void Print(const char* title, bool everyFrame = false) const {
         std::vector<double> gaps;
         std::vector<double> largest(transitionStarts_.size(), 0.0);
         int flashes = 0, highest = -1, lastSlide = -1;
@@ -183,6 +185,19 @@ class ShowLog {
         std::printf("  frames %zu, transitions %zu\n", frames_.size(), transitionStarts_.size());
         std::printf("  gap during transitions: median %.1f ms, p99 %.1f ms (goals <= 17, <= 34)\n",
                     pct(0.5), pct(0.99));
+        if (everyFrame) {
+            std::vector<double> all;
+            for (size_t i = 1; i < frames_.size(); ++i)
+                all.push_back(
+                    std::chrono::duration<double, std::milli>(frames_[i].at - frames_[i - 1].at)
+                        .count());
+            std::sort(all.begin(), all.end());
+            auto at = [&](double p) {
+                return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(p * all.size()))];
+            };
+            std::printf("  gap between any two frames: median %.1f ms, p99 %.1f ms\n", at(0.5),
+                        at(0.99));
+        }
         std::printf("  first transition's largest gap %.1f ms (others' largest %.1f ms)\n",
                     largest.empty() ? 0.0 : largest[0], othersLargest);
         std::printf("  flashes %d (goal 0)\n", flashes);
