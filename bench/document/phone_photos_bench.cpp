@@ -6,12 +6,15 @@
 // heif-convert decoding the same files to PNG and cjpeg encoding the same
 // pictures in the same run, the processor time of each step, the ratios and
 // the peak memory. Checks nothing.
-//   bench_phone_photos [COUNT]   (8 by default: heif-enc needs about half a
-//   minute of processor time per 12-megapixel picture on a small machine; the
-//   files are made once into the build folder)
+//   bench_phone_photos [COUNT [DISTINCT]]   (8 by default: heif-enc needs
+//   about half a minute of processor time per 12-megapixel picture on a small
+//   machine; the files are made once into the build folder). With DISTINCT
+//   below COUNT only that many files are made and the list repeats them, so
+//   a show of 100 phone photos is measured without making 100 of them.
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,8 +75,11 @@ std::vector<std::string> HeicSet(const std::string& folder, int count) {
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
+    const int distinct = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, count) : count;
     const std::string folder = QV_BENCH_PHOTOS;
-    const std::vector<std::string> heics = HeicSet(folder, count);
+    const std::vector<std::string> made = HeicSet(folder, distinct);
+    std::vector<std::string> heics;
+    for (int i = 0; i < count; ++i) heics.push_back(made[std::size_t(i) % made.size()]);
     const std::string work = (fs::temp_directory_path() / "qv_phone_bench").string();
     fs::remove_all(work);
     fs::create_directories(work);
@@ -111,8 +117,8 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(work);
 
-    std::printf("%zu HEIC photos of 12 MP (%d entries), processor time:\n", heics.size(),
-                line.Count());
+    std::printf("%zu HEIC photos of 12 MP (%zu distinct files, %d entries), processor time:\n",
+                heics.size(), made.size(), line.Count());
     std::printf("  add (probe + thumbnails)   %8.2f s   peak %6.0f MB\n", add, add_peak);
     std::printf("  save (decode + JPEG)       %8.2f s   peak %6.0f MB\n", save, save_peak);
     std::printf("  heif-convert to PNG        %8.2f s\n", convert);
