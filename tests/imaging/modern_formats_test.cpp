@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 #include <libheif/heif.h>
@@ -287,6 +288,36 @@ TEST(ModernFormats, AnimatedWebpGivesEveryFrame) {
     }
     EXPECT_EQ(ProbePictures(webp).size(), 3u);
     EXPECT_EQ(LoadPicture(webp, 2).picture.Row(12)[3 * 16], 255);
+}
+
+// An animated JPEG XL gives one page per frame as shown: the second frame,
+// stored as the changed right half alone, comes composited on the first,
+// also when it is the only one asked for; a probe counts the frames.
+TEST(ModernFormats, AnimatedJxlGivesEveryFrame) {
+    const std::string red = test::TempPath("jxl_red.png"), half = test::TempPath("jxl_half.png"),
+                      blue = test::TempPath("jxl_blue.png"), gif = test::TempPath("frames.gif");
+    test::Convert("-size 32x24 xc:red " + red);
+    test::Convert("-size 32x24 xc:red -fill lime -draw 'rectangle 16,0 31,23' " + half);
+    test::Convert("-size 32x24 xc:blue " + blue);
+    test::Convert("-delay 50 " + red + " " + half + " " + blue + " -layers Optimize " + gif);
+    const std::string jxl = test::TempPath("frames.jxl");
+    Encode("cjxl --quiet -d 0 " + gif + " " + jxl);
+    // Blue, green, red at column x of row 12.
+    const auto colour = [](const LoadedPicture& p, int x) {
+        const std::uint8_t* px = p.picture.Row(12) + 3 * x;
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    const std::vector<LoadedPicture> frames = LoadPictures(jxl);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(colour(frames[0], 24), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(colour(frames[1], 4), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(colour(frames[1], 24), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(colour(frames[2], 4), (std::array<int, 3>{255, 0, 0}));
+    for (const LoadedPicture& f : frames) EXPECT_EQ(f.format, "jxl");
+    EXPECT_EQ(ProbePictures(jxl).size(), 3u);
+    const LoadedPicture second = LoadPicture(jxl, 1);
+    EXPECT_EQ(colour(second, 4), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(colour(second, 24), (std::array<int, 3>{0, 255, 0}));
 }
 
 // Damaged files of each new format: the placeholder stands in, nothing else
