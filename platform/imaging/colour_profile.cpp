@@ -3,11 +3,14 @@
 #include "platform/imaging/colour_profile.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <lcms2.h>
 
@@ -237,6 +240,10 @@ std::vector<std::uint8_t> JpegProfile(const std::vector<JpegSegment>& segments) 
     return profile;
 }
 
+void DropJpegProfile(EncoderParams& params) {
+    std::erase_if(params.segments, IsProfileSegment);
+}
+
 void ApplyJpegProfile(LoadedPicture& picture) {
     std::vector<JpegSegment>& segments = picture.params.segments;
     if (std::none_of(segments.begin(), segments.end(), IsProfileSegment)) return;
@@ -248,6 +255,130 @@ void ApplyJpegProfile(LoadedPicture& picture) {
     }
     if (ConvertToSrgb(picture.picture, JpegProfile(segments)))
         std::erase_if(segments, IsProfileSegment);
+}
+
+namespace {
+
+// Converts `count` rows of `width` pixels from `row` on, `stride` bytes apart.
+void ConvertRows(const Conversion& t, std::uint8_t* row, std::ptrdiff_t stride, int width,
+                 int count) {
+    for (int r = 0; r < count; ++r, row += stride) {
+        if (t.tables)
+            t.tables->Convert(row, std::size_t(width));
+        else
+            cmsDoTransform(t.transform.get(), row, row, cmsUInt32Number(width));
+    }
+}
+
+// Pictures below this size are converted on the decoder's thread.
+constexpr std::int64_t kThreadedPixels = 1 << 20;
+
+}  // namespace
+
+struct JpegRowConverter::State {
+    struct Band {
+        std::uint8_t* row;
+        std::ptrdiff_t stride;
+        int width, count;
+    };
+    TransformPtr transform;
+    const std::uint8_t* pixels = nullptr;  // the picture whose rows come
+    int converted = 0;                     // its rows done
+    bool mixed = false;                    // rows of another picture came too
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Band> queue;
+    int busy = 0;  // bands being converted
+    bool stopping = false;
+    std::thread worker;
+
+    // Takes the next band and converts it outside the lock; false when none.
+    bool ConvertNext(std::unique_lock<std::mutex>& lock) {
+        if (queue.empty()) return false;
+        const Band band = queue.front();
+        queue.pop_front();
+        ++busy;
+        const TransformPtr t = transform;
+        lock.unlock();
+        ConvertRows(*t, band.row, band.stride, band.width, band.count);
+        lock.lock();
+        --busy;
+        converted += band.count;
+        changed.notify_all();
+        return true;
+    }
+
+    void Work() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return !queue.empty() || stopping; });
+            if (!ConvertNext(lock) && stopping) return;
+        }
+    }
+};
+
+JpegRowConverter::JpegRowConverter() : state_(std::make_unique<State>()) {}
+
+JpegRowConverter::~JpegRowConverter() {
+    Settle();
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->stopping = true;
+    }
+    state_->changed.notify_all();
+    if (state_->worker.joinable()) state_->worker.join();
+}
+
+bool JpegRowConverter::Start(const EncoderParams& params) {
+    const std::vector<JpegSegment>& segments = params.segments;
+    if (std::none_of(segments.begin(), segments.end(), IsProfileSegment)) return false;
+    const std::vector<std::uint8_t> profile = JpegProfile(segments);
+    TransformPtr t = TransformFor(profile.data(), profile.size());
+    if (!t) return false;
+    Settle();
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->transform = std::move(t);
+    state_->pixels = nullptr;
+    state_->converted = 0;
+    state_->mixed = false;
+    return true;
+}
+
+void JpegRowConverter::Rows(Picture& picture, int first, int count) {
+    State& s = *state_;
+    if (count <= 0) return;
+    const std::ptrdiff_t stride = count > 1 ? picture.Row(first + 1) - picture.Row(first) : 0;
+    const State::Band band{picture.Row(first), stride, picture.Width(), count};
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (!s.transform) return;
+    if (s.pixels == nullptr) s.pixels = picture.Data();
+    if (s.pixels != picture.Data()) s.mixed = true;
+    if (std::int64_t(picture.Width()) * picture.Height() < kThreadedPixels) {
+        const TransformPtr t = s.transform;
+        lock.unlock();
+        ConvertRows(*t, band.row, band.stride, band.width, band.count);
+        lock.lock();
+        s.converted += count;
+        return;
+    }
+    if (!s.worker.joinable()) s.worker = std::thread([&s] { s.Work(); });
+    s.queue.push_back(band);
+    s.changed.notify_all();
+}
+
+void JpegRowConverter::Settle() {
+    State& s = *state_;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    // The bands still waiting are shared with the worker.
+    while (s.ConvertNext(lock)) {
+    }
+    s.changed.wait(lock, [&] { return s.busy == 0; });
+}
+
+bool JpegRowConverter::Covers(const Picture& picture) const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->transform && !state_->mixed && state_->pixels == picture.Data() &&
+           state_->converted == picture.Height();
 }
 
 }  // namespace qv::imaging::detail

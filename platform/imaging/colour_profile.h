@@ -14,8 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/imaging/decoders.h"
 #include "platform/imaging/loader.h"
 #include "platform/imaging/picture.h"
 
@@ -44,5 +46,30 @@ std::vector<std::uint8_t> JpegProfile(const std::vector<JpegSegment>& segments);
 // drops the profile's segments from the parameters, so that the JPEG
 // written from it is not converted a second time by whoever shows it.
 void ApplyJpegProfile(LoadedPicture& picture);
+// Drops the profile's segments from a JPEG's parameters.
+void DropJpegProfile(EncoderParams& params);
+
+// Converts a JPEG's rows to sRGB with its profile as the decoder finishes
+// them, on a thread of its own for a large picture, so that the conversion
+// runs beside the decoding instead of after it. Covers() then tells whether
+// a decoded picture is converted whole; ApplyJpegProfile does the rest.
+class JpegRowConverter : public RowObserver {
+  public:
+    JpegRowConverter();
+    ~JpegRowConverter() override;
+    JpegRowConverter(const JpegRowConverter&) = delete;
+    JpegRowConverter& operator=(const JpegRowConverter&) = delete;
+
+    bool Start(const EncoderParams& params) override;
+    void Rows(Picture& picture, int first, int count) override;
+    void Settle() override;
+    // Whether every row of the picture was converted here (its profile's
+    // segments are then to be dropped, as ApplyJpegProfile drops them).
+    bool Covers(const Picture& picture) const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace qv::imaging::detail

@@ -22,11 +22,27 @@ class DecodeError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Told of a picture's rows as its decoder finishes them, so that work on
+// them (a colour conversion) runs beside the decoding. Only the JPEG reader
+// reports rows, and only where they are decoded straight into place.
+class RowObserver {
+  public:
+    virtual ~RowObserver() = default;
+    // Before the pixels of a page with these parameters: whether its rows
+    // are wanted.
+    virtual bool Start(const EncoderParams& params) = 0;
+    // Rows first ... first + count - 1 of the picture are final.
+    virtual void Rows(Picture& picture, int first, int count) = 0;
+    // Returns once the work on every row handed over is done. Must not throw.
+    virtual void Settle() = 0;
+};
+
 struct Source {
     const std::uint8_t* data;
     std::size_t size;
     std::string extension;  // lower case, without the dot
     DecodeLimits limits;
+    RowObserver* rows = nullptr;
 };
 
 // Throws DecodeError when the size is not allowed.

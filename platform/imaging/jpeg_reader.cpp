@@ -237,7 +237,7 @@ bool Header(jpeg_decompress_struct* cinfo, ErrorManager* err, const Source& src,
 // Decodes at 1/scale_denom of the full size, each row put where orientation
 // says.
 bool Pixels(jpeg_decompress_struct* cinfo, ErrorManager* err, int scale_denom, int orientation,
-            Picture* out) {
+            Picture* out, RowObserver* observer = nullptr) {
     if (setjmp(err->jump)) return false;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
@@ -261,13 +261,21 @@ bool Pixels(jpeg_decompress_struct* cinfo, ErrorManager* err, int scale_denom, i
         return false;
     }
     if (!cmyk && shown.Direct()) {
+        // Rows go to the observer in bands, as they are done.
+        int told = 0;
         while (cinfo->output_scanline < cinfo->output_height) {
             JSAMPROW rows[4];
             int n = 0;
             for (; n < 4 && cinfo->output_scanline + n < cinfo->output_height; ++n)
                 rows[n] = shown.Row(static_cast<int>(cinfo->output_scanline) + n);
             jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(n));
+            const int done = static_cast<int>(cinfo->output_scanline);
+            if (observer != nullptr && (done - told >= kBand || done == height)) {
+                observer->Rows(*out, told, done - told);
+                told = done;
+            }
         }
+        if (observer != nullptr && told < height) observer->Rows(*out, told, height - told);
     } else {
         // Adobe writes CMYK inverted; without its segment take the plain form.
         const bool inverted = cinfo->saw_Adobe_marker != 0;
@@ -412,8 +420,22 @@ void DecodeJpeg(const Source& src, Pictures& out) {
     bool done = false;
     if (reduce_to > 0 && exif != nullptr && std::max(width, height) > reduce_to)
         done = FromThumbnail(*exif, width, height, reduce_to, orientation, &picture.picture);
+    // The observer hears of the rows of a full decode only (not of the Exif
+    // thumbnail or a reduced one).
+    RowObserver* observer = !done && src.rows != nullptr && reduce_to <= 0 &&
+                                    src.rows->Start(picture.params)
+                                ? src.rows
+                                : nullptr;
+    // Every row handed over is done before the picture leaves (or is freed
+    // on a failure).
+    struct Settle {
+        RowObserver* observer;
+        ~Settle() {
+            if (observer != nullptr) observer->Settle();
+        }
+    } settle{observer};
     if (!done && !Pixels(&d.cinfo, &d.err, ScaleDenominator(width, height, reduce_to), orientation,
-                         &picture.picture))
+                         &picture.picture, observer))
         d.Fail();
     // The picture is upright now: the segment the writer carries over must
     // not turn it again.

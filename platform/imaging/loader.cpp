@@ -23,9 +23,18 @@ using detail::Source;
 // links no colour management; its embedded profile is applied here.
 void DecodeJpegInColour(const Source& src, Pictures& out) {
     const std::size_t before = out.Kept().size();
-    detail::DecodeJpeg(src, out);
-    for (std::size_t i = before; i < out.Kept().size(); ++i)
-        detail::ApplyJpegProfile(out.Kept()[i]);
+    // Rows decoded into place are converted beside the decoding.
+    detail::JpegRowConverter converter;
+    Source observed = src;
+    observed.rows = &converter;
+    detail::DecodeJpeg(observed, out);
+    for (std::size_t i = before; i < out.Kept().size(); ++i) {
+        LoadedPicture& picture = out.Kept()[i];
+        if (converter.Covers(picture.picture))
+            detail::DropJpegProfile(picture.params);
+        else
+            detail::ApplyJpegProfile(picture);
+    }
 }
 
 struct Format {

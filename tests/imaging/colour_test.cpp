@@ -144,6 +144,30 @@ TEST(ColourProfiles, ParamsFromTheHeadersAreThoseOfALoad) {
     }
 }
 
+// A picture large enough to be converted on another thread as it is
+// decoded comes out as lcms2 converts it, as does one that must be turned
+// first (converted after the decode); the profile's segment goes either way.
+TEST(ColourProfiles, LargePicturesConvertedBesideTheDecodeAsAfterIt) {
+    const std::vector<std::uint8_t> profile = test::ReadBytes(kProfiles + "ProPhotoRGB.icc");
+    Picture big(1280, 1000);
+    for (int y = 0; y < big.Height(); ++y)
+        for (int x = 0; x < 3 * big.Width(); ++x)
+            big.Row(y)[x] = std::uint8_t((x * 7 + y * 13 + (x * y) % 31) & 0xFF);
+    for (const int orientation : {1, 6}) {
+        SCOPED_TRACE(orientation);
+        EncoderParams params;
+        if (orientation != 1) params.segments.push_back({0xE1, test::ExifSegment(orientation, false)});
+        params.segments.push_back(ProfileSegment(profile));
+        const std::string path = test::TempPath("large_profile_" + std::to_string(orientation) + ".jpg");
+        WriteJpeg(big, params, path);
+        const std::vector<LoadedPicture> stored = LoadJpegPictures(path);  // no colour management
+        const std::vector<LoadedPicture> shown = LoadPictures(path);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_FALSE(HasProfileSegment(shown[0].params));
+        EXPECT_LE(test::MaxDifference(shown[0].picture, ToSrgb(stored[0].picture, profile)), 1);
+    }
+}
+
 // A profile of sRGB changes nothing: the segment stays for the writer.
 TEST(ColourProfiles, SrgbProfileKeepsPixelsAndSegment) {
     EncoderParams params;
