@@ -15,6 +15,8 @@
 
 extern "C" {
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
 }
 
 namespace qv::video {
@@ -130,14 +132,47 @@ void DecodeFrames(VideoInput& in, Take take, int64_t seekTo = AV_NOPTS_VALUE) {
     drain();
 }
 
+// The YUV to RGB matrix and range the frame is tagged with (the converter
+// otherwise takes BT.601 for every video, which shifts the colours of an HD
+// video's BT.709 frames visibly); untagged frames keep BT.601.
+void SetFrameColours(SwsContext* convert, const AVFrame& frame) {
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    if (desc == nullptr || (desc->flags & AV_PIX_FMT_FLAG_RGB) != 0 || desc->nb_components < 3)
+        return;
+    int matrix = SWS_CS_ITU601;
+    switch (frame.colorspace) {
+        case AVCOL_SPC_BT709:
+            matrix = SWS_CS_ITU709;
+            break;
+        case AVCOL_SPC_FCC:
+            matrix = SWS_CS_FCC;
+            break;
+        case AVCOL_SPC_SMPTE240M:
+            matrix = SWS_CS_SMPTE240M;
+            break;
+        case AVCOL_SPC_BT2020_NCL:
+        case AVCOL_SPC_BT2020_CL:
+            matrix = SWS_CS_BT2020;
+            break;
+        default:
+            break;
+    }
+    // The yuvj formats are full range whatever the tag says.
+    const bool full = frame.color_range == AVCOL_RANGE_JPEG ||
+                      std::strncmp(desc->name, "yuvj", 4) == 0;
+    sws_setColorspaceDetails(convert, sws_getCoefficients(matrix), full ? 1 : 0,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+}
+
 imaging::Picture ToPicture(const AVFrame& frame, SwsPtr& convert, FramePtr& rgb,
                            const imaging::DecodeLimits& limits) {
     if (!imaging::SizeAllowed(frame.width, frame.height, limits))
         throw VideoError("A video frame beyond the size limits");
     convert.reset(sws_getCachedContext(
         convert.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-        frame.width, frame.height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        frame.width, frame.height, AV_PIX_FMT_BGR24, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
     if (!convert) throw VideoError("Cannot convert a video frame");
+    SetFrameColours(convert.get(), frame);
     // The converter writes whole vector blocks: into a buffer of the
     // library's own alignment, then row by row into the picture.
     if (!rgb || rgb->width != frame.width || rgb->height != frame.height) {

@@ -158,7 +158,7 @@ struct VideoWriter::Impl {
         picture->height = c->height;
         CheckAv(av_frame_get_buffer(picture.get(), 0), "Cannot allocate a video frame");
         convert.reset(sws_getContext(c->width, c->height, AV_PIX_FMT_BGR24, c->width, c->height,
-                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr));
         if (!convert) throw VideoError("Cannot set up the colour conversion");
         // Full-range RGB in, limited-range BT.709 out, as the stream is tagged.
         sws_setColorspaceDetails(convert.get(), sws_getCoefficients(SWS_CS_ITU709), 1,

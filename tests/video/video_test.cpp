@@ -352,11 +352,13 @@ TEST_F(VideoFiles, MovingPicturesSurviveTheCodecAsWellAsStillOnes) {
     const std::vector<double> moving = psnrs(show, dir / "moving.mp4");
     ASSERT_EQ(still.size(), 4u);
     ASSERT_EQ(moving.size(), 4u);
-    // The codec's colour path alone costs this content some 39 dB even
-    // standing still; motion must cost nothing beyond it.
+    // The codec costs this content some 46 dB standing still (a colour
+    // matrix or rounding slip between the writer and the reader costs 7 dB
+    // more); moving detail costs it a little more at the same quality, a
+    // frame out of step with the run far more.
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_GE(moving[i], 36.0) << "frame " << checked[i];
-        EXPECT_GE(moving[i], still[i] - 1.0) << "frame " << checked[i];
+        EXPECT_GE(moving[i], 40.0) << "frame " << checked[i];
+        EXPECT_GE(moving[i], still[i] - 3.0) << "frame " << checked[i];
     }
 }
 
