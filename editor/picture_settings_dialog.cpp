@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/motion_preview.h"
 #include "transitions/registry.h"
 
 namespace qv::editor {
@@ -86,6 +89,30 @@ PictureSettingsDialog::PictureSettingsDialog(QWidget* parent) : QDialog(parent) 
     form->addWidget(ease, 4, 1);
     layout->addWidget(own);
 
+    // The frames drawn on the picture, to drag, and the motion as it plays
+    // on a screen of this desktop's shape.
+    auto* preview = new QGroupBox("Motion preview (drag a frame, or its corner to size it)", this);
+    auto* previewRow = new QHBoxLayout(preview);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->size() : QSize(1920, 1080);
+    framesView = new MotionFramesView(preview);
+    playView = new MotionPlayView(preview, screenSize.width(), screenSize.height());
+    previewRow->addWidget(framesView, 1);
+    previewRow->addWidget(playView, 1);
+    layout->addWidget(preview);
+    framesView->onEdited = [this](const FrameRect& start, const FrameRect& end) {
+        const FrameRect r[2] = {start, end};
+        for (int i = 0; i < 2; ++i) {
+            frames[4 * i]->setValue(r[i].x);
+            frames[4 * i + 1]->setValue(r[i].y);
+            frames[4 * i + 2]->setValue(r[i].w);
+            frames[4 * i + 3]->setValue(r[i].h);
+        }
+    };
+    for (QDoubleSpinBox* box : frames)
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { ShowMotion(); });
+    connect(ease, &QComboBox::currentIndexChanged, this, [this] { ShowMotion(); });
+
     auto* show = new QGroupBox("Whole show", this);
     auto* showRow = new QHBoxLayout(show);
     autoMotion = new QCheckBox("&Automatic motion, seed:", show);
@@ -118,6 +145,25 @@ void PictureSettingsDialog::UpdateEnabled() {
     duration->setEnabled(ownDuration->isChecked());
     for (QDoubleSpinBox* box : frames) box->setEnabled(ownMotion->isChecked());
     autoSeed->setEnabled(autoMotion->isChecked());
+    ShowMotion();
+}
+
+void PictureSettingsDialog::ShowMotion() {
+    const SlideSettings s = Settings();
+    framesView->setEnabled(ownMotion->isChecked());
+    if (s.motion) {
+        framesView->SetFrames(s.motion->start, s.motion->end);
+        playView->SetMotion(*s.motion, s.ease.value_or(Ease::kLinear));
+    } else {
+        // As the show has it: the picture stands still, fitted.
+        playView->SetMotion(Motion{}, Ease::kLinear);
+    }
+}
+
+void PictureSettingsDialog::SetPicture(const std::shared_ptr<const imaging::Picture>& picture) {
+    const auto preview = picture ? PreviewPicture(*picture) : nullptr;
+    framesView->SetPicture(preview);
+    playView->SetPicture(preview);
 }
 
 void PictureSettingsDialog::Load(const SlideSettings& s) {

@@ -7,9 +7,11 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "common/slide_settings.h"
+#include "platform/imaging/picture.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +20,9 @@ class QPushButton;
 class QSpinBox;
 
 namespace qv::editor {
+
+class MotionFramesView;
+class MotionPlayView;
 
 class PictureSettingsDialog final : public QDialog {
   public:
@@ -28,6 +33,9 @@ class PictureSettingsDialog final : public QDialog {
     // The settings as the controls give them (unknown fields empty).
     SlideSettings Settings() const;
 
+    // The current picture, for the motion previews.
+    void SetPicture(const std::shared_ptr<const imaging::Picture>& picture);
+
     void LoadAutoMotion(std::optional<uint32_t> seed);
     std::optional<uint32_t> AutoMotion() const;
 
@@ -37,9 +45,13 @@ class PictureSettingsDialog final : public QDialog {
     QSpinBox *duration, *autoSeed;
     QDoubleSpinBox* frames[8];  // start x, y, w, h, then end x, y, w, h
     QPushButton *applyButton, *closeButton;
+    MotionFramesView* framesView;
+    MotionPlayView* playView;
 
   private:
     void UpdateEnabled();
+    // The previews follow the motion controls.
+    void ShowMotion();
 };
 
 }  // namespace qv::editor

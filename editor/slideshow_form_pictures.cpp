@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "editor/busy_loop.h"
 #include "editor/core/slideshow_duration.h"
 #include "editor/picture_settings_dialog.h"
 #include "editor/slideshow_unit.h"
@@ -17,6 +18,12 @@ void TSlideshowForm::btnPictureSettingsClick() {
     }
     const int current = timeline_.Current();
     PictureSettings->Load(current >= 0 ? timeline_.At(current).slide.settings : SlideSettings{});
+    std::shared_ptr<const imaging::Picture> picture;
+    if (current >= 0)
+        RunOffEventLoop([&, source = timeline_.At(current).source] {
+            picture = timeline_.Cache().Get(*source);
+        });
+    PictureSettings->SetPicture(picture);
     PictureSettings->LoadAutoMotion(showSlides_.autoMotionSeed);
     PictureSettings->applyButton->setEnabled(!timeline_.Selected().empty());
     PictureSettings->show();

@@ -2,11 +2,14 @@
 // look at the dialogs: dialog_shots OUT_FOLDER (run it under xvfb-run).
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
 
 #include "editor/core/sample_pictures.h"
+#include "editor/picture_settings_dialog.h"
 #include "editor/dialogs/colour_box.h"
 #include "editor/dialogs/common_color_unit.h"
 #include "editor/dialogs/full_screen_unit.h"
@@ -64,5 +67,14 @@ int main(int argc, char** argv) {
     full.show();
     Save(full, folder + "/full_screen.png");
     full.reject();
+
+    PictureSettingsDialog settings(nullptr);
+    settings.SetPicture(samples[0]);
+    settings.ownMotion->setChecked(true);
+    const double end[4] = {0.45, 0.3, 0.45, 0.45};
+    for (int i = 0; i < 4; ++i) settings.frames[4 + i]->setValue(end[i]);
+    settings.ease->setCurrentIndex(1);
+    settings.show();
+    Save(settings, folder + "/picture_settings.png");
     return 0;
 }

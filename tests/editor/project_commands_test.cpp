@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -22,6 +23,7 @@
 #include "common/container.h"
 #include "common/package.h"
 #include "editor/form_dialogs.h"
+#include "editor/motion_preview.h"
 #include "editor/picture_settings_dialog.h"
 #include "editor/thumb_strip.h"
 #include "platform/imaging/jpeg_writer.h"
@@ -201,6 +203,31 @@ TEST_F(ProjectCommands, PictureSettingsApplyToTheSelectionAndFitToMusic) {
     d.frames[6]->setValue(0.5);
     d.frames[7]->setValue(0.5);
     d.ease->setCurrentIndex(1);
+    // The previews show the picture, the frames as typed, and the motion:
+    // the end of it differs from its start.
+    ASSERT_TRUE(d.framesView->isEnabled());
+    EXPECT_EQ(d.framesView->Frame(1), (FrameRect{0.25, 0, 0.5, 0.5}));
+    const gdi::Bitmap first = d.playView->FrameAt(0), last = d.playView->FrameAt(1);
+    ASSERT_EQ(first.Width(), last.Width());
+    EXPECT_NE(std::vector<uint8_t>(first.Data(), first.Data() + first.Stride() * first.Height()),
+              std::vector<uint8_t>(last.Data(), last.Data() + last.Stride() * last.Height()));
+    // Dragging the end frame's middle moves it; the numbers follow.
+    const QRectF area = d.framesView->PictureArea();
+    const QPointF from(area.left() + 0.5 * area.width(), area.top() + 0.25 * area.height());
+    const QPointF to = from + QPointF(-0.1 * area.width(), 0.2 * area.height());
+    auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, d.framesView->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(d.framesView, &event);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_NEAR(d.frames[4]->value(), 0.15, 0.01);
+    EXPECT_NEAR(d.frames[5]->value(), 0.2, 0.01);
+    EXPECT_NEAR(d.frames[6]->value(), 0.5, 1e-9) << "moved, not sized";
+    d.frames[4]->setValue(0.25);
+    d.frames[5]->setValue(0);
     d.autoMotion->setChecked(true);
     d.autoSeed->setValue(12);
     d.applyButton->click();
