@@ -273,6 +273,11 @@
       }
     }
     window.qvBench = results;
+    // A frame of a moving 12 MP picture, and a transition frame between two.
+    if (params.get('motion') !== '0') {
+      module._qv_bench_motion(0, 4);
+      window.qvBenchMotion = { frame: module._qv_bench_motion(0, frames), transition: module._qv_bench_motion(1, frames) };
+    }
     setState('benched');
   }
 
