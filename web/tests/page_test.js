@@ -165,8 +165,11 @@ async function hostile(browser) {
     songs: [{ name: evil + '.wav', bytes: fx.wavBytes(0.5) }, { name: '<svg onload=window.qvPwned=2>.mp3', bytes: Buffer.from('not a song') }],
     effects: ['7. ' + evil, '</script><script>window.qvPwned=3</script>'],
     preferences: [2, 250, 0, 0, 0, 20],
+    // An unknown field is kept by the package and never reaches the page.
+    slides: ['ease=linear note=</script><script>window.qvPwned=4</script>'],
   });
   const url = exportPage(pkg, path.join(tmp, 'hostile.html'));
+  assert.ok(!fs.readFileSync(path.join(tmp, 'hostile.html'), 'latin1').includes('qvPwned=4'));
   const page = await browser.newPage();
   await page.goto(url);
   await page.waitFor('document.body.dataset.state === "start"', 15000);
