@@ -66,7 +66,7 @@ TEST(WebPageText, SlidesJsonCarriesEachPicturesSettingsAsNumbers) {
     // Every double reads back as itself; unknown fields stay out.
     EXPECT_EQ(SlidesJson(read.list, 4),
               "{\"autoMotion\":4294967295,\"pictures\":[{\"view\":5,\"effect\":212,"
-              "\"duration\":250},{},{\"motion\":[0.1,0,1e-05,0.3333333333333333,0,0,1,1],"
+              "\"duration\":250},{},{\"motion\":[0.1,0,0.00001,0.3333333333333333,0,0,1,1],"
               "\"ease\":\"smooth\"},{\"ease\":\"linear\"}]}");
     // Lines beyond the pictures are left out; pictures beyond the lines play
     // as the show.
