@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -117,12 +118,22 @@ std::string FormatTenths(int32_t tenths) {
 }
 
 std::string FormatFraction(double value) {
-    char buf[32];
+    // Negative zero reads back as zero; the reader takes no sign.
+    if (value == 0) return "0";
+    char buf[96];
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(buf, sizeof buf, "%.*g", precision, value);
         if (std::strtod(buf, nullptr) == value) break;
     }
-    return buf;
+    if (!std::strchr(buf, 'e')) return buf;
+    // The reader takes plain decimals only: a tiny fraction (an edge dragged
+    // to within a hair of the picture's side) is written without exponent,
+    // with the fewest digits that read back as the value.
+    for (int digits = 1; digits <= 80; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*f", digits, value);
+        if (std::strtod(buf, nullptr) == value) return buf;
+    }
+    return "0";  // below any pixel of any picture
 }
 
 std::string FormatSlideSettings(const SlideSettings& s) {

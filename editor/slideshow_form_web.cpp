@@ -11,6 +11,7 @@
 #include "editor/core/command_texts.h"
 #include "editor/editor_dialogs.h"
 #include "editor/slideshow_unit.h"
+#include "editor/web_page_options_dialog.h"
 #include "web/export/page_export.h"
 
 namespace qv::editor {
@@ -27,6 +28,11 @@ void TSlideshowForm::bt_ExportWebPageClick() {
         SetStatus(kNothingToExport);
         return;
     }
+    // The reduce choice first; it stays chosen for the next export.
+    WebPageOptionsDialog options(webReduce_, this);
+    dialogs_.ShowModal(options);
+    if (options.result() != QDialog::Accepted) return;
+    webReduce_ = options.Reduce();
     const std::optional<std::string> output = dialogs_.SaveFile(kSaveWebPageDialog);
     if (!output) return;
     const std::string before = Panel5->text().toStdString();
@@ -45,7 +51,7 @@ void TSlideshowForm::bt_ExportWebPageClick() {
         WritePackageTo(package.path);
         SetStatus("Create web page...");
         web::ExportWebPage(package.path, services_.programFolder + web::kPageTemplateName, *output,
-                           web::Reduce::kAuto, [this](int done, int total, const std::string&) {
+                           webReduce_, [this](int done, int total, const std::string&) {
                                SetStatus("Create web page... " + std::to_string(done) + " of " +
                                          std::to_string(total));
                                host_.ProcessMessages();

@@ -26,6 +26,7 @@
 #include "playback/fixed_rate_show.h"
 #include "playback/slideshow_run.h"
 #include "playback/song_control.h"
+#include "web/export/page_export.h"
 
 class QCheckBox;
 class QDialog;
@@ -324,6 +325,7 @@ class TSlideshowForm final : public QWidget, public WorkingPicture {
     std::unique_ptr<playback::SlideshowRun> run_;
     std::unique_ptr<WorkFolderLock> workLock_;
     int32_t backgroundColor_ = 0;  // the colour dialog's colour, red in the low byte
+    web::Reduce webReduce_ = web::Reduce::kAuto;  // the web page export's last choice
     bool activated_ = false;
     bool shown_ = false;
     bool updatingLists_ = false;

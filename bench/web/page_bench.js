@@ -5,6 +5,9 @@
 //    pass over every effect), median and worst of the 212 effects, next to
 //    the native `quorvane-fx bench` of the same run, the sum over all of
 //    them, and the times of the effects named by --effects;
+//    then a 1920 x 1080 frame of a moving 12 MP picture and a transition
+//    frame between two, next to the native bench_motion on one core (when
+//    it is built);
 // 2. the page's size against the media it carries;
 // 3. the time from opening a page of N photos of 12 MP (reduced to fit
 //    1920 x 1080 by the export) to its start screen (--photos 0: none).
@@ -38,6 +41,16 @@ function exportPage(pkg, out, extra = []) {
   const started = Date.now();
   execFileSync(qvtool, ['export', pkg, out, ...extra], { stdio: ['ignore', 'pipe', 'pipe'] });
   return Date.now() - started;
+}
+
+// bench_motion's one-core figures in ms, or null where it is not built.
+function nativeMotion() {
+  const program = path.join(bin, 'bench_motion');
+  if (!fs.existsSync(program)) return null;
+  const report = JSON.parse(execFileSync(program, ['--benchmark_format=json', '--benchmark_filter=/1/'],
+    { encoding: 'utf8', maxBuffer: 1 << 24 }));
+  const time = (name) => report.benchmarks.find((b) => b.name.startsWith(name)).real_time;
+  return { frame: time('BM_MotionFrame'), transition: time('BM_TransitionFrame') };
 }
 
 function nativeBench() {
@@ -76,6 +89,12 @@ function nativeBench() {
     for (const e of shown)
       console.log('  effect ' + String(e).padEnd(7) + web[e - 1].toFixed(2).padStart(8) + '       ' + native[e - 1].toFixed(2).padStart(8));
     console.log('  slowest in Chromium: ' + slowest.map(([t, e]) => e + ' ' + t.toFixed(2) + ' (native ' + native[e - 1].toFixed(2) + ')').join(', '));
+    const moving = await page.evaluate('window.qvBenchMotion');
+    const nativeMoving = nativeMotion();
+    const besides = (k) => (nativeMoving ? nativeMoving[k].toFixed(2).padStart(8) : '   (no bench_motion)');
+    console.log('1920 x 1080 frame from 12 MP pictures in motion, ms (median of ' + frames + ', one core):');
+    console.log('  one moving picture ' + moving.frame.toFixed(2).padStart(8) + '   ' + besides('frame'));
+    console.log('  transition frame   ' + moving.transition.toFixed(2).padStart(8) + '   ' + besides('transition'));
 
     // 2 and 3. A show of photos of 12 MP, reduced by the export.
     if (photos === 0) return;

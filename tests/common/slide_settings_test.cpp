@@ -36,6 +36,18 @@ TEST(SlideSettings, FieldsParseAndFormatCanonically) {
     // A fraction that is not a short decimal still reads back exactly.
     const double third = 1.0 / 3;
     EXPECT_EQ(std::strtod(FormatFraction(third).c_str(), nullptr), third);
+    // Tiny fractions and negative zero are written as plain decimals, so the
+    // line reads back (an exponent or a sign would make the line bad).
+    EXPECT_EQ(FormatFraction(1e-5), "0.00001");
+    EXPECT_EQ(FormatFraction(-0.0), "0");
+    for (const double tiny : {1e-5, 5.551115123125783e-17, 3e-300}) {
+        SlideSettings t;
+        t.motion = Motion{{tiny, 0.5, 0.5 - tiny, 0.5}, {-0.0, 0, 1, 1}};
+        const std::string line = FormatSlideSettings(t);
+        const SlideSettings back = ParseSlideSettings(line);
+        ASSERT_TRUE(back.motion) << line;
+        EXPECT_EQ(back.motion->start.x, tiny < 1e-80 ? 0.0 : tiny) << line;
+    }
 }
 
 TEST(SlideSettings, BadFieldsAreRefusedWithTheField) {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -98,7 +99,16 @@ struct ScriptedDialogs : EditorDialogs {
         saveChangesAnswers.pop_front();
         return answer;
     }
-    void ShowModal(QDialog& dialog) override { modal.push_back(&dialog); }
+    // Answers to modal windows, in turn (one may set controls and accept);
+    // once they run out a modal window is left as it is (not accepted).
+    std::deque<std::function<void(QDialog&)>> modalAnswers;
+    void ShowModal(QDialog& dialog) override {
+        modal.push_back(&dialog);
+        if (modalAnswers.empty()) return;
+        const auto answer = std::move(modalAnswers.front());
+        modalAnswers.pop_front();
+        answer(dialog);
+    }
 };
 
 struct FormFixture {

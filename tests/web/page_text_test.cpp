@@ -55,5 +55,26 @@ TEST(WebPageText, MediaTypesFromContentAndName) {
     EXPECT_EQ(SongType("c"), "application/octet-stream");
 }
 
+TEST(WebPageText, SlidesJsonCarriesEachPicturesSettingsAsNumbers) {
+    SlideSettingsReading read =
+        ParseSlideLines({kSlidesHeader, "auto-motion=4294967295", "view=0.5 effect=212 duration=250",
+                         "", "ease=smooth colour=<b>", "ease=linear"});
+    ASSERT_TRUE(read.errors.empty()) << read.errors.front();
+    SlideSettings third = read.list.At(2);
+    third.motion = Motion{{0.1, 0, 1e-5, 1.0 / 3}, {0, 0, 1, 1}};
+    read.list.Set(2, third);
+    // Every double reads back as itself; unknown fields stay out.
+    EXPECT_EQ(SlidesJson(read.list, 4),
+              "{\"autoMotion\":4294967295,\"pictures\":[{\"view\":5,\"effect\":212,"
+              "\"duration\":250},{},{\"motion\":[0.1,0,0.00001,0.3333333333333333,0,0,1,1],"
+              "\"ease\":\"smooth\"},{\"ease\":\"linear\"}]}");
+    // Lines beyond the pictures are left out; pictures beyond the lines play
+    // as the show.
+    EXPECT_EQ(SlidesJson(read.list, 1),
+              "{\"autoMotion\":4294967295,\"pictures\":[{\"view\":5,\"effect\":212,"
+              "\"duration\":250}]}");
+    EXPECT_EQ(SlidesJson(SlideSettingsList{}, 3), "{\"pictures\":[]}");
+}
+
 }  // namespace
 }  // namespace qv::web

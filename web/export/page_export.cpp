@@ -167,7 +167,9 @@ WebExportResult ExportWebPage(const std::string& packagePath, const std::string&
                   ",\"random\":" + (p.randomEffect ? "true" : "false") +
                   ",\"replay\":" + (p.replay ? "true" : "false") +
                   ",\"effects\":" + JsonList(effects) + ",\"pictures\":" + JsonList(pictures) +
-                  ",\"songs\":" + JsonList(songs) + "}</script>\n");
+                  ",\"songs\":" + JsonList(songs) +
+                  ",\"slides\":" + SlidesJson(show.slides, show.pictures.size()) +
+                  "}</script>\n");
         out.Write(page.substr(marker + std::string(kMarker).size()));
         out.Close();
         result.pageBytes = out.Bytes();

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "common/slide_settings.h"
+
 namespace qv::web {
 
 // The file name of the page template beside the programs.
@@ -53,5 +55,10 @@ std::string JsonString(const std::string& bytes);
 // The media type a browser should decode these bytes as.
 std::string PictureType(const std::uint8_t* data, std::size_t size);
 std::string SongType(const std::string& name);
+// The pictures' own settings as a JSON object: "autoMotion" (the seed, only
+// when automatic motion is on) and "pictures", one object per picture with
+// the keys it sets ("view" in tenths, "effect", "duration" in ms, "motion"
+// as eight fractions, start then end frame, "ease"). Unknown fields stay out.
+std::string SlidesJson(const SlideSettingsList& slides, std::size_t pictureCount);
 
 }  // namespace qv::web

@@ -64,7 +64,9 @@
       upload(pixels);
       module._qv_set_picture(index, pixels.width, pixels.height);
     }, (error) => {
+      // Shown as the placeholder, as the programs show such a picture.
       note('undecodable', { index: index, error: String(error) });
+      module._qv_set_placeholder(index);
     }).then(() => {
       decoding.delete(index);
       decoded.add(index);
@@ -271,7 +273,52 @@
       }
     }
     window.qvBench = results;
+    // A frame of a moving 12 MP picture, and a transition frame between two.
+    if (params.get('motion') !== '0') {
+      module._qv_bench_motion(0, 4);
+      window.qvBenchMotion = { frame: module._qv_bench_motion(0, frames), transition: module._qv_bench_motion(1, frames) };
+    }
     setState('benched');
+  }
+
+  // Test only: the show played on a clock that moves one millisecond per
+  // step, at a fixed size; the frames on screen at the chosen times.
+  async function probeRun() {
+    for (let index = 0; index < show.pictures.length; ++index) await ensurePicture(index);
+    const [width, height] = (params.get('size') || '64x36').split('x').map(Number);
+    const times = (params.get('at') || '').split(',').map(Number);
+    canvas.width = width;
+    canvas.height = height;
+    module._qv_resize(width, height);
+    module._qv_play();
+    const frames = [];
+    const last = Math.max(...times);
+    for (let t = 1; t <= last; ++t) {
+      module._qv_frame(t);
+      if (!times.includes(t)) continue;
+      const at = module._qv_pixels();
+      const rgba = module.HEAPU8.subarray(at, at + width * height * 4);
+      let text = '';
+      for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+      frames.push(btoa(text));
+    }
+    window.qvProbe = { width: width, height: height, frames: frames };
+    setState('probed');
+  }
+
+  // The pictures' own settings: numbers checked here, the rules applied by
+  // the module.
+  function passSlides(slides) {
+    if (!slides || typeof slides !== 'object') return;
+    const whole = (v) => (Number.isInteger(v) && v >= 0 ? v : -1);
+    if (Number.isInteger(slides.autoMotion) && slides.autoMotion >= 0) module._qv_auto_motion(slides.autoMotion >>> 0);
+    (Array.isArray(slides.pictures) ? slides.pictures : []).forEach((s, index) => {
+      if (!s || typeof s !== 'object') return;
+      const ok = Array.isArray(s.motion) && s.motion.length === 8 && s.motion.every((v) => Number.isFinite(v));
+      const motion = ok ? s.motion : [0, 0, 1, 1, 0, 0, 1, 1];
+      const ease = s.ease === 'linear' ? 1 : s.ease === 'smooth' ? 2 : 0;
+      module._qv_slide(index, whole(s.view), whole(s.effect), whole(s.duration), ease, ok ? 1 : 0, ...motion);
+    });
   }
 
   let show = null;
@@ -285,7 +332,9 @@
     if (test === 'bench') return bench();
     module._qv_settings(show.viewTime, show.duration, show.random ? 1 : 0, show.replay ? 1 : 0, show.pictures.length);
     for (const line of show.effects) withString(line, (at) => module._qv_add_effect_line(at));
+    passSlides(show.slides);
     if (module._qv_create(show.background >>> 0) !== 0) return;
+    if (test === 'run') return probeRun();
     fitCanvas();
     if (show.pictures.length === 0) {
       showMessage('This slideshow has no pictures.');

@@ -107,8 +107,9 @@ function wavBytes(seconds) {
 }
 
 // Packs a slideshow package with qvtool: pictures [Buffer], songs
-// [{name, bytes}], effect lines, preferences (six numbers).
-function makePackage(qvtool, dir, file, { pictures, songs = [], effects, preferences }) {
+// [{name, bytes}], effect lines, preferences (six numbers), and the lines of
+// "Slides.txt" after its first (the pictures' own settings), when given.
+function makePackage(qvtool, dir, file, { pictures, songs = [], effects, preferences, slides }) {
   const work = fs.mkdtempSync(path.join(dir, 'pkg-'));
   const crlf = (lines) => lines.map((l) => l + '\r\n').join('');
   const names = pictures.map((bytes, i) => {
@@ -131,6 +132,10 @@ function makePackage(qvtool, dir, file, { pictures, songs = [], effects, prefere
   fs.writeFileSync(path.join(work, 'Transitions.txt'), crlf(effects));
   fs.writeFileSync(path.join(work, 'Preferences.txt'), crlf(preferences.map(String)));
   members.push(path.join(work, 'Transitions.txt'), path.join(work, 'Preferences.txt'));
+  if (slides) {
+    fs.writeFileSync(path.join(work, 'Slides.txt'), crlf(['Quorvane slides 1', ...slides]));
+    members.push(path.join(work, 'Slides.txt'));
+  }
   execFileSync(qvtool, ['pack', file, ...members]);
   fs.rmSync(work, { recursive: true, force: true });
   return file;

@@ -43,6 +43,25 @@ EMSCRIPTEN_KEEPALIVE void qv_add_effect_line(const char* line) {
     pending.effectLines.emplace_back(line);
 }
 
+// Picture index's own settings: -1 (or for ease, motion: 0) where it has
+// none; ease 1 linear, 2 smooth; motion the start then the end frame.
+EMSCRIPTEN_KEEPALIVE void qv_slide(int index, int viewTenths, int effect, int durationMs,
+                                   int ease, int hasMotion, double sx, double sy, double sw,
+                                   double sh, double ex, double ey, double ew, double eh) {
+    qv::SlideSettings s;
+    if (viewTenths >= 0) s.viewTenths = viewTenths;
+    if (effect >= 0) s.effect = effect;
+    if (durationMs >= 0) s.durationMs = durationMs;
+    if (ease == 1) s.ease = qv::Ease::kLinear;
+    if (ease == 2) s.ease = qv::Ease::kSmooth;
+    if (hasMotion) s.motion = qv::Motion{{sx, sy, sw, sh}, {ex, ey, ew, eh}};
+    pending.slides.Set(static_cast<std::size_t>(index), std::move(s));
+}
+
+EMSCRIPTEN_KEEPALIVE void qv_auto_motion(uint32_t seed) {
+    pending.slides.autoMotionSeed = seed;
+}
+
 // Background as the package stores it: red in the low byte.
 EMSCRIPTEN_KEEPALIVE int qv_create(uint32_t background) {
     return Guard([&] {
@@ -64,6 +83,13 @@ EMSCRIPTEN_KEEPALIVE int qv_set_picture(int index, int width, int height) {
     return Guard([&] {
         show->SetPicture(index, upload.data(), width, height);
         upload = {};
+        return 0;
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE int qv_set_placeholder(int index) {
+    return Guard([&] {
+        show->SetPlaceholder(index);
         return 0;
     });
 }

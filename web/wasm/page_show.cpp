@@ -1,5 +1,6 @@
 #include "web/wasm/page_show.h"
 
+#include "platform/imaging/operations.h"
 #include "web/wasm/pixel_order.h"
 
 namespace qv::web {
@@ -30,10 +31,14 @@ void PageShow::SetPicture(int index, const uint8_t* rgba, int width, int height)
     pictures_[index] = std::move(picture);
 }
 
+void PageShow::SetPlaceholder(int index) {
+    pictures_[index] = std::make_shared<imaging::Picture>(imaging::PlaceholderPicture());
+}
+
 std::shared_ptr<const imaging::Picture> PageShow::PictureAt(int index) const {
     auto found = pictures_.find(index);
-    // The page holds the clock until the next picture is decoded; a picture
-    // that could not be decoded shows as the plain background.
+    // The page holds the clock until the next picture is decoded (or known
+    // to be undecodable, then it gets the placeholder), so this is rare.
     if (found == pictures_.end()) return std::make_shared<imaging::Picture>();
     return found->second;
 }

@@ -43,6 +43,7 @@ struct ShowSettings {
     bool replay = false;
     int pictureCount = 0;
     std::vector<std::string> effectLines;
+    SlideSettingsList slides;  // the pictures' own settings and automatic motion
 };
 
 class PageShow final : public playback::RunWindow {
@@ -51,6 +52,9 @@ class PageShow final : public playback::RunWindow {
 
     // Pictures as the page decoded them, RGBA rows top to bottom.
     void SetPicture(int index, const uint8_t* rgba, int width, int height);
+    // A picture the page could not decode shows as the placeholder, as the
+    // programs show an undecodable picture.
+    void SetPlaceholder(int index);
     void ReleasePicture(int index) { pictures_.erase(index); }
     bool HasPicture(int index) const { return pictures_.count(index) != 0; }
 
@@ -77,6 +81,12 @@ class PageShow final : public playback::RunWindow {
     int DurationMs() const override { return settings_.durationMs; }
     bool RandomEffectOn() const override { return settings_.randomEffect; }
     bool ReplayOn() const override { return settings_.replay; }
+    SlideSettings SlideSettingsAt(int index) const override {
+        return settings_.slides.At(static_cast<size_t>(index));
+    }
+    std::optional<uint32_t> AutoMotionSeed() const override {
+        return settings_.slides.autoMotionSeed;
+    }
     void EnterRunState() override {}
     void LeaveRunState() override {}
 
