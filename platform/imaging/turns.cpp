@@ -42,6 +42,7 @@ Picture Turn(const Picture& src) {
 Picture HalfTurn(const Picture& src) {
     const int w = src.Width(), h = src.Height();
     Picture dst(w, h);
+    if (src.Empty()) return dst;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* s = src.Row(h - 1 - y) + 3 * (w - 1);
         std::uint8_t* d = dst.Row(y);
