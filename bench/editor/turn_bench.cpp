@@ -2,12 +2,12 @@
 // command until the turned picture is ready to show (the strip's thumbnail of
 // the turned entry made and its size caption changed), the longest the event
 // loop waited meanwhile, and the time the run or a save then needs to have
-// the full turned picture. Measured for the first turn after adding (nothing
-// decoded in full yet), for a turn of a picture whose full decode is at hand
-// (after a dialog looked at it), and as the median of eight turns in a row
-// with nothing asked of the full picture between them.
-// Prints figures; checks nothing. The photo is generated once into the
-// build folder.
+// the full turned picture. Measured for the first turn at once after adding
+// and a moment after selecting a picture (nothing decoded in full yet), for a
+// turn of a picture whose full decode is at hand (after a dialog looked at
+// it), and as the median of eight turns in a row with nothing asked of the
+// full picture between them. Prints figures; checks nothing. The photo is
+// generated once into the build folder.
 
 #include <QApplication>
 #include <QTimer>
@@ -148,14 +148,20 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     LoopGaps gaps;
 
-    dialogs.open = {photo};
+    dialogs.open = {photo, photo};
     form.btnOpenImageClick();
     Settle(*form.ThumbStrip1);
 
     std::printf("12-megapixel JPEG (4000 x 3000), Flip Right from the command until the turned "
                 "thumbnail shows\n");
-    const TurnFigures first = TurnOnce(form, gaps, true);
-    Print("first turn after adding", first);
+    Print("first turn, at once after adding", TurnOnce(form, gaps, true));
+
+    // A user looks at the entry before turning it: the strip's workers have
+    // done what selecting it started.
+    form.TimeLine().Select(0);
+    form.ThumbStrip1ImageSelect(0);
+    form.ThumbStrip1->Workers().WaitIdle();
+    Print("first turn of a picture selected a moment before", TurnOnce(form, gaps, true));
 
     form.Picture();  // what a picture dialog does: the working picture decoded
     const TurnFigures decoded = TurnOnce(form, gaps, true);
