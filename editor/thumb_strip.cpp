@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/imaging/operations.h"
 
 namespace qv::editor {
 namespace {
