@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <set>
 
 #include "common/file_services.h"
@@ -167,9 +168,17 @@ void TSlideshowForm::ThumbStrip1ImageSelect(int index) {
     SetWorkingEntry(index);
 }
 
+// The selected entry is the one a turn acts on: its thumbnail's reduced
+// picture is made ready on the strip's workers, so the turn shows at once.
 void TSlideshowForm::SetWorkingEntry(int index) {
     working_.reset();
     workingSource_ = index >= 0 && index < timeline_.Count() ? timeline_.At(index).source : nullptr;
+    if (!workingSource_) return;
+    const QSize area = ThumbStrip1->PictureArea();
+    ThumbStrip1->Workers().Post([source = workingSource_, area,
+                                 thumbnails = ThumbStrip1->SharedThumbnails()] {
+        thumbnails->Prepare(*source, area.width(), area.height());
+    });
 }
 
 std::shared_ptr<const imaging::Picture> TSlideshowForm::RunPicture(int index) {
@@ -221,22 +230,31 @@ void TSlideshowForm::btnFlipRightClick() {
     TurnWorkingPicture(true);
 }
 
-// The working picture turned and written to the selected entry. Decoding,
-// turning and compressing a large picture take seconds: they run off the
-// event loop.
+// Turns the selected entry. The entry keeps its stored picture and counts
+// the turn; its thumbnail is made anew from the stored picture's kept
+// reduction (a moment, whatever the picture's size, and exactly the former
+// one when turned back). The full turned picture is made only when something
+// needs it: a dialog, the run, a save.
 void TSlideshowForm::TurnWorkingPicture(bool clockwise) {
-    std::shared_ptr<const imaging::Picture> working = working_;
-    const document::SourcePtr source = workingSource_;
-    std::shared_ptr<const imaging::Picture> turned;
-    RunOffEventLoop([&] {
-        if (!working)
-            working = source ? timeline_.Cache().Get(*source)
-                             : std::make_shared<const imaging::Picture>();
-        turned = std::make_shared<const imaging::Picture>(
-            clockwise ? imaging::TurnClockwise(*working) : imaging::TurnCounterClockwise(*working));
-    });
-    working_ = turned;
-    StoreEdit(turned);
+    const int index = timeline_.Current();
+    if (index < 0) return;
+    timeline_.TurnEntry(index, clockwise ? 1 : -1);
+    const document::Entry& entry = timeline_.At(index);
+    const document::SourcePtr source = entry.source;
+    const uint64_t version = entry.version;
+    const int width = entry.width, height = entry.height;
+    working_.reset();
+    workingSource_ = source;
+    const QSize area = ThumbStrip1->PictureArea();
+    document::ThumbnailMaker& thumbnails = ThumbStrip1->Thumbnails();
+    std::optional<imaging::Picture> thumbnail =
+        thumbnails.MakeAtOnce(*source, width, height, area.width(), area.height());
+    if (!thumbnail)
+        RunOffEventLoop([&] {
+            thumbnail = thumbnails.Make(*source, width, height, area.width(), area.height());
+        });
+    ThumbStrip1->SetThumbnail(version, *thumbnail);
+    TimelineChanged();
 }
 
 void TSlideshowForm::ReplacePicture(const imaging::Picture& picture) {

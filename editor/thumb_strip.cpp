@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/imaging/operations.h"
 
 namespace qv::editor {
 namespace {
@@ -31,7 +30,9 @@ QImage ToImage(const imaging::Picture& picture) {
 }  // namespace
 
 ThumbStrip::ThumbStrip(document::Timeline& timeline, QWidget* parent)
-    : QAbstractScrollArea(parent), timeline_(timeline) {
+    : QAbstractScrollArea(parent),
+      timeline_(timeline),
+      thumbnails_(std::make_shared<document::ThumbnailMaker>(timeline.SharedCache())) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::StyledPanel);
@@ -112,19 +113,10 @@ const QImage& ThumbStrip::Thumbnail(const document::Entry& entry) {
 void ThumbStrip::RequestThumbnail(const document::Entry& entry) {
     if (!pending_.insert(entry.version).second) return;
     const QSize area = PictureArea();
-    const document::Size size =
-        document::ThumbnailSize(entry.width, entry.height, area.width(), area.height());
-    workers_->Post([this, source = entry.source, cache = timeline_.SharedCache(),
-                    version = entry.version, size] {
-        // An edited picture is most likely in the cache; a file's page is
-        // decoded reduced.
-        imaging::Picture reduced = source->GetKind() == document::PictureSource::Kind::Edited
-                                       ? imaging::Picture(*cache->Get(*source))
-                                       : source->LoadReduced(std::max(size.width, size.height));
-        QImage image;
-        if (!reduced.Empty())
-            image = ToImage(
-                imaging::Resample(reduced, size.width, size.height, imaging::Filter::kNearest));
+    workers_->Post([this, source = entry.source, maker = thumbnails_, version = entry.version,
+                    width = entry.width, height = entry.height, area] {
+        const QImage image =
+            ToImage(maker->Make(*source, width, height, area.width(), area.height()));
         QMetaObject::invokeMethod(
             this,
             [this, version, image] {

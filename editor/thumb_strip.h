@@ -7,9 +7,9 @@
 // Selection happens at mouse-up (a press alone changes nothing); a drag
 // moves the entry under the pointer at the press (with the rest of the
 // selection when it is selected). Thumbnails are cached per entry
-// version and scaled by nearest pixel; one the strip lacks is made on its
-// worker threads from a reduced decode and appears when ready. Entries whose
-// file could not be read carry a red mark.
+// version and made by the strip's ThumbnailMaker; one the strip lacks is made
+// on its worker threads and appears when ready. Entries whose file could not
+// be read carry a red mark.
 #include <QAbstractScrollArea>
 #include <QImage>
 
@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "editor/document/thumbnails.h"
 #include "editor/document/timeline.h"
 #include "editor/document/worker_pool.h"
 
@@ -54,6 +55,10 @@ class ThumbStrip final : public QAbstractScrollArea {
     int PendingThumbnails() const { return static_cast<int>(pending_.size()); }
     // The threads that make thumbnails, also lent to the window for adding.
     document::WorkerPool& Workers() { return *workers_; }
+    // What makes the thumbnails (the window makes a turned entry's at once).
+    document::ThumbnailMaker& Thumbnails() { return *thumbnails_; }
+    // The same for work on the strip's threads.
+    std::shared_ptr<document::ThumbnailMaker> SharedThumbnails() { return thumbnails_; }
 
     // What the user did. Selection reports carry the current entry.
     std::function<void(int index)> OnImageSelect;
@@ -99,6 +104,7 @@ class ThumbStrip final : public QAbstractScrollArea {
     int gridWidth_ = 3;
     std::unordered_map<uint64_t, QImage> cache_;
     std::unordered_set<uint64_t> pending_;
+    std::shared_ptr<document::ThumbnailMaker> thumbnails_;
     std::unique_ptr<document::WorkerPool> workers_ = std::make_unique<document::WorkerPool>();
     std::optional<int> marker_;
     QPoint pressPoint_;

@@ -65,7 +65,7 @@ std::shared_ptr<const PictureSource> PictureSource::OfFile(std::string path, int
                                                            int orientation) {
     std::shared_ptr<PictureSource> s(new PictureSource);
     s->kind_ = Kind::File;
-    s->id_ = NextId();
+    s->id_ = s->baseId_ = NextId();
     s->path_ = std::move(path);
     s->index_ = index;
     s->stamp_ = stamp;
@@ -77,10 +77,19 @@ std::shared_ptr<const PictureSource> PictureSource::OfFile(std::string path, int
 std::shared_ptr<const PictureSource> PictureSource::OfPicture(const imaging::Picture& picture) {
     std::shared_ptr<PictureSource> s(new PictureSource);
     s->kind_ = Kind::Edited;
-    s->id_ = NextId();
+    s->id_ = s->baseId_ = NextId();
     s->width_ = picture.Width();
     s->height_ = picture.Height();
-    if (!picture.Empty()) s->packed_ = Deflate(picture.Data(), picture.SizeBytes());
+    if (!picture.Empty())
+        s->packed_ = std::make_shared<const std::vector<uint8_t>>(
+            Deflate(picture.Data(), picture.SizeBytes()));
+    return s;
+}
+
+std::shared_ptr<const PictureSource> PictureSource::Turned(int quarterTurns) const {
+    std::shared_ptr<PictureSource> s(new PictureSource(*this));
+    s->id_ = NextId();
+    s->turns_ = (((turns_ + quarterTurns) % 4) + 4) % 4;
     return s;
 }
 
@@ -89,13 +98,17 @@ bool PictureSource::FileUnchanged() const {
 }
 
 imaging::Picture PictureSource::Load() const {
+    return imaging::Turned(LoadUnturned(), turns_);
+}
+
+imaging::Picture PictureSource::LoadUnturned() const {
     if (kind_ == Kind::Edited) {
         imaging::Picture picture;
         if (width_ == 0 || height_ == 0) return picture;
         picture.ResizeForOverwrite(width_, height_);
         uLongf size = static_cast<uLongf>(picture.SizeBytes());
-        if (uncompress(picture.Data(), &size, packed_.data(), static_cast<uLong>(packed_.size())) !=
-                Z_OK ||
+        if (uncompress(picture.Data(), &size, packed_->data(),
+                       static_cast<uLong>(packed_->size())) != Z_OK ||
             size != picture.SizeBytes())
             return Placeholder();
         return picture;
@@ -105,8 +118,12 @@ imaging::Picture PictureSource::Load() const {
 }
 
 imaging::Picture PictureSource::LoadReduced(int maxSide) const {
+    return imaging::Turned(LoadReducedUnturned(maxSide), turns_);
+}
+
+imaging::Picture PictureSource::LoadReducedUnturned(int maxSide) const {
     if (kind_ == Kind::Edited) {
-        imaging::Picture full = Load();
+        imaging::Picture full = LoadUnturned();
         const int w = full.Width(), h = full.Height();
         if (full.Empty() || (w <= maxSide && h <= maxSide)) return full;
         const double scale = std::min(double(maxSide) / w, double(maxSide) / h);

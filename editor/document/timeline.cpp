@@ -44,7 +44,7 @@ void Timeline::ClearSelection() {
 void Timeline::Append(imaging::LoadedPicture loaded) {
     auto picture = std::make_shared<const imaging::Picture>(std::move(loaded.picture));
     SourcePtr source = PictureSource::OfPicture(*picture);
-    cache_->Put(source->Id(), picture);
+    cache_->Put(*source, picture);
     AppendSource(std::move(source), std::move(loaded.params), picture->Width(), picture->Height(),
                  false);
 }
@@ -58,6 +58,7 @@ void Timeline::AppendSource(SourcePtr source, imaging::EncoderParams params, int
     e.height = height;
     e.unreadable = unreadable;
     e.version = nextVersion_++;
+    e.turnVersions[static_cast<size_t>(e.source->QuarterTurns())] = e.version;
     entries_.push_back(std::move(e));
 }
 
@@ -165,9 +166,22 @@ void Timeline::ReplaceEdited(int index, SourcePtr edited,
     Entry& e = entries_.at(static_cast<size_t>(index));
     e.width = picture->Width();
     e.height = picture->Height();
-    cache_->Put(edited->Id(), std::move(picture));
+    cache_->Put(*edited, std::move(picture));
     e.source = std::move(edited);
     e.version = nextVersion_++;
+    e.turnVersions = {};
+    e.turnVersions[static_cast<size_t>(e.source->QuarterTurns())] = e.version;
+    if (!e.infoCaption.empty())
+        e.infoCaption = InfoCaption(e.width, e.height);
+}
+
+void Timeline::TurnEntry(int index, int quarterTurns) {
+    Entry& e = entries_.at(static_cast<size_t>(index));
+    e.source = e.source->Turned(quarterTurns);
+    if (quarterTurns % 2 != 0) std::swap(e.width, e.height);
+    uint64_t& version = e.turnVersions[static_cast<size_t>(e.source->QuarterTurns())];
+    if (version == 0) version = nextVersion_++;
+    e.version = version;
     // A turn swaps the sides: the size caption follows the picture.
     if (!e.infoCaption.empty())
         e.infoCaption = InfoCaption(e.width, e.height);

@@ -8,6 +8,7 @@
 // Selection: a sorted set of entry indices and the current entry (the one
 // the picture commands act on), which is one of them or -1 for none.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,8 +32,14 @@ struct Entry {
     std::string topCaption;     // "Frame " + position
     std::string infoCaption;    // "800 x 600"
     std::string bottomCaption;  // the file's name
-    // Grows whenever the picture is replaced: the key of the cached thumbnail.
+    // The key of the cached thumbnail: a new number whenever the picture is
+    // replaced or turned into a turn it did not have since, the number it
+    // had when it is turned back (the same picture as before, so the same
+    // thumbnail and no change to save).
     uint64_t version = 0;
+    // The version of each quarter turn of the stored picture seen so far (0:
+    // not yet).
+    std::array<uint64_t, 4> turnVersions{};
     // The picture's own settings, which move with it.
     SlideLine slide;
 };
@@ -97,6 +104,11 @@ class Timeline {
     // its picture, which the cache keeps.
     void ReplaceEdited(int index, SourcePtr edited,
                        std::shared_ptr<const imaging::Picture> picture);
+
+    // Turns the picture of an entry clockwise by `quarterTurns` (negative:
+    // counter-clockwise) without touching its stored picture; the sides and
+    // the size caption follow.
+    void TurnEntry(int index, int quarterTurns);
 
     // Gives entry `index` its own settings (a line read from a package keeps
     // its bytes unless the settings differ from what it gave).

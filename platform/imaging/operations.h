@@ -11,6 +11,9 @@ namespace qv::imaging {
 // Exact rearrangements: width and height swap, nothing is resampled.
 Picture TurnClockwise(const Picture& src);         // "Flip Right"
 Picture TurnCounterClockwise(const Picture& src);  // "Flip Left"
+// The picture turned clockwise by `quarterTurns` quarters (any integer; a
+// negative count turns counter-clockwise). No turn gives the picture as it is.
+Picture Turned(Picture src, int quarterTurns);
 
 enum class Filter {
     kNearest,   // each target pixel takes the nearest source pixel
@@ -20,6 +23,10 @@ enum class Filter {
 // The picture at width x height (each at least 1). Nearest maps target pixel
 // x to source pixel floor((x + 0.5) * src width / width), and likewise for y.
 Picture Resample(const Picture& src, int width, int height, Filter filter);
+// Exactly Resample(Turned(src, quarterTurns), width, height, Filter::kNearest),
+// without turning the whole picture first: a thumbnail of a large turned
+// picture costs only its own pixels.
+Picture ResampleTurned(const Picture& src, int quarterTurns, int width, int height);
 
 // AdjustBrightnessContrastSaturation(b, c, s), each -100 to 100
 // (values outside are clamped), applied in place to every pixel.

@@ -53,8 +53,8 @@ TEST(PictureCache, StaysWithinItsBudgetWhilePicturesBeyondItAreAdded) {
         EXPECT_EQ(*line.PictureAt(i), Pattern(600, 580, i)) << i;
         EXPECT_LE(line.Cache().HeldBytes(), kBudget);
     }
-    EXPECT_EQ(line.Cache().Peek(line.At(0).source->Id()), nullptr) << "the oldest went first";
-    EXPECT_NE(line.Cache().Peek(line.At(39).source->Id()), nullptr);
+    EXPECT_EQ(line.Cache().Peek(*line.At(0).source), nullptr) << "the oldest went first";
+    EXPECT_NE(line.Cache().Peek(*line.At(39).source), nullptr);
 
     // A picture larger than the whole budget is given but not kept.
     imaging::LoadedPicture big;

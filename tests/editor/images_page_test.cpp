@@ -247,6 +247,33 @@ TEST_F(ImagesPage, TurnsAreExactAndReachTheEntry) {
     EXPECT_EQ(form.Picture(), before);
 }
 
+// A turn shows its thumbnail at once (made by the turn, nothing left to the
+// strip's workers) without decoding the full picture; turned back, or four
+// times, the strip shows exactly what it showed before.
+TEST_F(ImagesPage, ATurnShowsAtOnceAndTurnedBackTheStripLooksAsBefore) {
+    Add({Picture("a.jpg", 300, 100)});
+    ThumbStrip& strip = *form.ThumbStrip1;
+    auto shown = [&] {
+        strip.viewport()->grab();
+        while (strip.PendingThumbnails() > 0)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return strip.viewport()->grab().toImage();
+    };
+    const QImage before = shown();
+    const size_t held = line.Cache().HeldBytes();
+    form.btnFlipRight->click();
+    EXPECT_EQ(strip.PendingThumbnails(), 0);
+    const QImage right = shown();
+    EXPECT_NE(right, before);
+    EXPECT_EQ(line.Cache().HeldBytes(), held) << "the full picture waits until it is needed";
+    form.btnFlipLeft->click();
+    EXPECT_EQ(shown(), before);
+    for (int i = 0; i < 4; ++i) form.btnFlipRight->click();
+    EXPECT_EQ(shown(), before);
+    form.btnFlipRight->click();
+    EXPECT_EQ(shown(), right);
+}
+
 TEST_F(ImagesPage, PictureCommandsNeedASelectedEntry) {
     TTextForm text;
     TCommonColorForm colour;

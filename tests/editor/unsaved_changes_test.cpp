@@ -46,6 +46,10 @@ TEST_F(UnsavedChanges, TitleFollowsChangesSavesAndOpens) {
     EXPECT_EQ(Title(form), "*show.qv2 - " + ProgramTitle());
     form.spnViewSlide->setValue(2);
     EXPECT_EQ(Title(form), "show.qv2 - " + ProgramTitle());
+    form.btnFlipRight->click();
+    EXPECT_TRUE(form.Modified());
+    form.btnFlipLeft->click();
+    EXPECT_EQ(Title(form), "show.qv2 - " + ProgramTitle());
     form.ListBox1->setCurrentRow(40);
     form.ThumbStrip1ImageSelect(1);
     f.host.Advance(10000);

@@ -43,6 +43,37 @@ TEST(Turns, RightThenLeftAndFourRightsGiveThePictureBack) {
     }
 }
 
+// Any count of quarter turns is the same as that many clockwise turns in a
+// row; negative counts turn the other way.
+TEST(Turns, ACountOfQuarterTurnsIsThatManyTurnsInARow) {
+    const Picture src = test::Gradient(7, 3);
+    Picture clockwise = src;
+    for (int k = 0; k <= 8; ++k) {
+        EXPECT_EQ(Turned(src, k), clockwise) << k;
+        EXPECT_EQ(Turned(Turned(src, k), -k), src) << k;
+        clockwise = TurnClockwise(clockwise);
+    }
+    EXPECT_EQ(Turned(src, -1), TurnCounterClockwise(src));
+    EXPECT_EQ(Turned(src, -6), Turned(src, 2));
+}
+
+// The thumbnail of a turned picture made without turning it is exactly the
+// one of the turned picture: reduced, enlarged, equal, odd sizes and 1 x 1.
+TEST(Turns, ResampleTurnedIsResampleOfTheTurnedPicture) {
+    struct Case {
+        int w, h, tw, th;
+    };
+    for (const Case c : {Case{130, 67, 40, 77}, Case{130, 67, 67, 130}, Case{130, 67, 130, 67},
+                         Case{9, 5, 23, 31}, Case{1, 1, 3, 2}, Case{64, 64, 1, 1},
+                         Case{200, 3, 2, 150}})
+        for (int k = -1; k <= 4; ++k) {
+            const Picture src = test::Gradient(c.w, c.h);
+            EXPECT_EQ(ResampleTurned(src, k, c.tw, c.th),
+                      Resample(Turned(src, k), c.tw, c.th, Filter::kNearest))
+                << c.w << "x" << c.h << " to " << c.tw << "x" << c.th << " turned " << k;
+        }
+}
+
 TEST(Resample, NearestTakesTheNearestSourcePixel) {
     const Picture src = test::Gradient(4, 2);
     const Picture big = Resample(src, 8, 4, Filter::kNearest);
