@@ -139,10 +139,10 @@ AddedFile ReadAddedFile(const std::string& path, const std::string& storeFolder,
         if (!kept.empty()) file.keptPath = std::move(kept);
     }
     file.stamp = StampOf(file.keptPath);
-    AddPages(file, pages, thumbWidth, thumbHeight, [&](int index, int maxSide) {
-        return imaging::LoadReducedPictureFromMemory(bytes->data(), bytes->size(), path, index,
-                                                     maxSide);
-    });
+    // The pages in order: a many-page file is read once, not once per page.
+    imaging::PageReader reader(bytes->data(), bytes->size(), path);
+    AddPages(file, pages, thumbWidth, thumbHeight,
+             [&](int index, int maxSide) { return reader.LoadReduced(index, maxSide); });
     return file;
 }
 
