@@ -5,6 +5,7 @@
 // time in proportion to the pages, and probing must not hold the file twice.
 //
 //   bench_many_pages [--pages 1000,4000] [--frames 400] [--probe-mib 400]
+//                    [--qvtool PATH]   (another build, for a before-and-after)
 //
 // The files are written here (libtiff, GDCM) into a temporary folder.
 
@@ -124,16 +125,17 @@ void PrintCreate(const char* what, int count, const Run& r) {
 int main(int argc, char** argv) {
     std::vector<int> pages = {1000, 4000};
     int frames = 400, probe_mib = 400;
+    std::string qvtool = QVTOOL_PATH;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--pages") == 0) pages = Numbers(argv[i + 1]);
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--probe-mib") == 0) probe_mib = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--qvtool") == 0) qvtool = argv[i + 1];
     }
     gdcm::Trace::SetWarning(false);
     std::string pattern = (fs::temp_directory_path() / "qv_bench_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return 1;
     const std::string dir = pattern;
-    const std::string qvtool = QVTOOL_PATH;
 
     std::printf("qvtool create of many-page files (wall and CPU seconds, CPU ms per page,\n"
                 "peak resident MiB):\n");

@@ -218,7 +218,7 @@ TEST(Stub, TheNextShowRemovesWhatAKilledShowLeftButNothingStillHeld) {
 
     // Ended, its locks are free (whether or not anyone reaps the process).
     ::kill(player, SIGKILL);
-    for (const std::string folder : {e.root, e.dir / "tmp"})
+    for (const std::string& folder : {e.root, e.dir / "tmp"})
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() != ".lock") continue;
             const int lock = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
