@@ -1,8 +1,8 @@
-// Many-page files: `qvtool create` of a TIFF of many small pages and of a
-// DICOM file of many frames (each page probed, thumbnailed and written once),
-// timed as a child process, wall clock and processor time; then the peak
-// memory of `qvtool probe` on a large DICOM file. Taking every page must cost
-// time in proportion to the pages, and probing must not hold the file twice.
+// Many-page files: `qvtool create` of a TIFF of many small pages, of a GIF
+// of as many frames (the first count) and of a DICOM file of many frames (each page probed,
+// thumbnailed and written once), timed as a child process, wall clock and processor time; then the
+// peak memory of `qvtool probe` on a large DICOM file. Taking every page must cost time in
+// proportion to the pages, and probing must not hold the file twice.
 //
 //   bench_many_pages [--pages 1000,4000] [--frames 400] [--probe-mib 400]
 //                    [--qvtool PATH]   (another build, for a before-and-after)
@@ -26,6 +26,7 @@
 #include <gdcmImage.h>
 #include <gdcmImageWriter.h>
 #include <gdcmTrace.h>
+#include <gif_lib.h>
 #include <tiffio.h>
 
 namespace {
@@ -51,6 +52,24 @@ void WriteTiff(const std::string& path, int pages) {
         TIFFWriteEncodedStrip(t.get(), 0, strip.data(), tmsize_t(strip.size()));
         TIFFWriteDirectory(t.get());
     }
+}
+
+// Frames of 32 x 32 over the whole screen, each of its own colour table.
+void WriteGif(const std::string& path, int frames) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    if (gif == nullptr) std::abort();
+    EGifPutScreenDesc(gif, 32, 32, 1, 0, nullptr);
+    std::vector<GifPixelType> row(32);
+    for (int p = 0; p < frames; ++p) {
+        for (int x = 0; x < 32; ++x) row[std::size_t(x)] = GifPixelType((x + p) & 1);
+        const GifColorType colours[2] = {{GifByteType(p), GifByteType(p >> 8), 99}, {0, 0, 0}};
+        ColorMapObject* map = GifMakeMapObject(2, colours);
+        EGifPutImageDesc(gif, 0, 0, 32, 32, false, map);
+        for (int y = 0; y < 32; ++y) EGifPutLine(gif, row.data(), 32);
+        GifFreeMapObject(map);
+    }
+    EGifCloseFile(gif, &error);
 }
 
 // Frames of side x side 16-bit grey.
@@ -137,8 +156,9 @@ int main(int argc, char** argv) {
     if (mkdtemp(pattern.data()) == nullptr) return 1;
     const std::string dir = pattern;
 
-    std::printf("qvtool create of many-page files (wall and CPU seconds, CPU ms per page,\n"
-                "peak resident MiB):\n");
+    std::printf(
+        "qvtool create of many-page files (wall and CPU seconds, CPU ms per page,\n"
+        "peak resident MiB):\n");
     std::printf("%-28s %6s %10s %10s %10s %8s\n", "file", "pages", "wall s", "cpu s", "ms/page",
                 "peak");
     for (int n : pages) {
@@ -146,6 +166,13 @@ int main(int argc, char** argv) {
         WriteTiff(tiff, n);
         PrintCreate("TIFF, 32 x 32 RGB", n, Measure({qvtool, "create", dir + "/out.qvs", tiff}));
         fs::remove(tiff);
+    }
+    if (!pages.empty()) {
+        const std::string gif = dir + "/frames.gif";
+        WriteGif(gif, pages.front());
+        PrintCreate("GIF, 32 x 32", pages.front(),
+                    Measure({qvtool, "create", dir + "/out.qvs", gif}));
+        fs::remove(gif);
     }
     if (frames > 0) {
         const std::string dicom = dir + "/frames.dcm";

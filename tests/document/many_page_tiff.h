@@ -42,13 +42,13 @@ inline void WriteManyPageTiff(const std::string& path, int pages, int side, std:
         };
         entry(256, 3, 1, std::uint32_t(side));  // width
         entry(257, 3, 1, std::uint32_t(side));  // height
-        entry(258, 3, 3, bits);                  // bits per sample
-        entry(259, 3, 1, 1);                     // no compression
-        entry(262, 3, 1, 2);                     // RGB
-        entry(273, 4, 1, strip);                 // strip offset
-        entry(277, 3, 1, 3);                     // samples per pixel
+        entry(258, 3, 3, bits);                 // bits per sample
+        entry(259, 3, 1, 1);                    // no compression
+        entry(262, 3, 1, 2);                    // RGB
+        entry(273, 4, 1, strip);                // strip offset
+        entry(277, 3, 1, 3);                    // samples per pixel
         entry(278, 3, 1, std::uint32_t(side));  // rows per strip
-        entry(279, 4, 1, bytes);                 // strip bytes
+        entry(279, 4, 1, bytes);                // strip bytes
         next = f.size();
         u32(0);
     }

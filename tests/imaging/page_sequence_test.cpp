@@ -1,4 +1,4 @@
-// Pages of many-page files (TIFF pages, DICOM frames) taken one after
+// Pages of many-page files (TIFF pages, DICOM and GIF frames) taken one after
 // another go on from the page taken last: every page still comes out right,
 // in order or not, within the file's pixel budget as a fresh read would
 // have it, and a file changed between two pages is read anew.
@@ -14,6 +14,7 @@
 #include <gdcmImage.h>
 #include <gdcmImageWriter.h>
 #include <gdcmTrace.h>
+#include <gif_lib.h>
 #include <tiffio.h>
 
 #include "platform/imaging/page_loader.h"
@@ -38,8 +39,8 @@ void WriteTiff(const std::string& path, int pages, int seed) {
         const auto rgb = Shade(seed, p);
         std::vector<std::uint8_t> strip;
         for (int i = 0; i < w * 3; ++i)
-            strip.insert(strip.end(), {std::uint8_t(rgb[0]), std::uint8_t(rgb[1]),
-                                       std::uint8_t(rgb[2])});
+            strip.insert(strip.end(),
+                         {std::uint8_t(rgb[0]), std::uint8_t(rgb[1]), std::uint8_t(rgb[2])});
         TIFFSetField(t.get(), TIFFTAG_IMAGEWIDTH, w);
         TIFFSetField(t.get(), TIFFTAG_IMAGELENGTH, 3);
         TIFFSetField(t.get(), TIFFTAG_SAMPLESPERPIXEL, 3);
@@ -76,12 +77,37 @@ void WriteDicom(const std::string& path, int frames, int seed) {
     ASSERT_TRUE(writer.Write()) << path;
 }
 
+// Frames of 5 x 3, frame p all of the colour Shade(seed, p), each with a
+// colour table of its own.
+void WriteGif(const std::string& path, int frames, int seed) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    ASSERT_NE(gif, nullptr) << path;
+    EGifSetGifVersion(gif, true);
+    EXPECT_EQ(EGifPutScreenDesc(gif, 5, 3, 1, 0, nullptr), GIF_OK);
+    GifPixelType row[5] = {0, 0, 0, 0, 0};
+    for (int p = 0; p < frames; ++p) {
+        const auto rgb = Shade(seed, p);
+        const GifColorType colours[2] = {
+            {GifByteType(rgb[0]), GifByteType(rgb[1]), GifByteType(rgb[2])}, {0, 0, 0}};
+        ColorMapObject* map = GifMakeMapObject(2, colours);
+        EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, 5, 3, false, map), GIF_OK);
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(EGifPutLine(gif, row, 5), GIF_OK);
+        GifFreeMapObject(map);
+    }
+    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+}
+
 struct Kind {
     const char* name;
     void (*write)(const std::string&, int, int);
     bool fixedWidth;
 };
-const Kind kKinds[] = {{"pages.tif", WriteTiff, false}, {"frames.dcm", WriteDicom, true}};
+const Kind kKinds[] = {
+    {"pages.tif", WriteTiff, false},
+    {"frames.dcm", WriteDicom, true},
+    {"frames.gif", WriteGif, true},
+};
 
 void ExpectPage(const LoadedPicture& page, int seed, int p, bool fixedWidth) {
     SCOPED_TRACE("page " + std::to_string(p));
@@ -100,7 +126,8 @@ TEST(PageSequence, EveryPageComesOutRightInOrderOrNot) {
             const std::string path = test::TempPath(std::to_string(count) + kind.name);
             kind.write(path, count, 50);
             // By path, in order and one beyond the last.
-            for (int p = 0; p < count; ++p) ExpectPage(LoadPicture(path, p), 50, p, kind.fixedWidth);
+            for (int p = 0; p < count; ++p)
+                ExpectPage(LoadPicture(path, p), 50, p, kind.fixedWidth);
             EXPECT_TRUE(LoadPicture(path, count).placeholder);
             // In memory: forwards with gaps, back to the start, the last again.
             const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
@@ -144,7 +171,7 @@ TEST(PageSequence, AFileChangedBetweenTwoPagesIsReadAnew) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         const std::string path = test::TempPath(std::string("changed") + kind.name);
-        const std::string other = path + ".new";
+        const std::string other = test::TempPath(std::string("new") + kind.name);
         kind.write(path, 4, 10);
         ExpectPage(LoadPicture(path, 0), 10, 0, kind.fixedWidth);
         ExpectPage(LoadPicture(path, 1), 10, 1, kind.fixedWidth);
