@@ -181,8 +181,7 @@ TEST(Stub, PassesStopSignalsOnToThePlayer) {
             "wait $!\n"
             "exit 0\n");
         test::BackgroundCommand show("exec env " + e.Command(e.dir / "show.exe"));
-        ASSERT_TRUE(
-            test::WaitUntil([&] { return e.Ran().find("waiting") != std::string::npos; }, 30))
+        ASSERT_TRUE(test::WaitUntil([&] { return e.Ran().find("waiting") != std::string::npos; }, 30))
             << sig;
         show.Signal(sig);
         EXPECT_EQ(show.WaitEnd(30), 5) << sig << e.Ran();
