@@ -153,6 +153,7 @@ LoadedPicture LoadRegistered(const RegisteredFormat& f, const std::string& path,
 std::vector<PageInfo> ProbePictures(const std::string& path, const DecodeLimits& limits) {
     if (const RegisteredFormat* f = RegisteredFormatOf(path))
         return ProbeRegistered(*f, path, limits);
+    if (t_kept.path != path) t_kept.Release();  // another file: the kept one goes
     std::vector<std::uint8_t> bytes;
     if (!detail::ReadWholeFile(path, bytes)) return {};
     return Probe(bytes.data(), bytes.size(), path, limits);
