@@ -209,7 +209,7 @@ TEST(FileAdding, CancelStopsTheManyPageFileUnderWay) {
     WorkerPool pool(1);
     FileAdder adder(pool, {dir / "first.jpg", tiff}, "", 8, 8);
     AddingProgress seen;
-    while (seen.pagesRead < 10) {
+    while (seen.pagesRead < 10 && seen.files < 2) {  // the file under way, or both read
         seen = adder.Progress();
         std::this_thread::yield();
     }
