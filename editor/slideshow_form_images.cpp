@@ -69,7 +69,8 @@ std::string TSlideshowForm::SourcesFolder() {
 // Every page or frame of a file becomes an entry named after the file, so
 // the names list stays one name per entry. Files are read on the worker
 // threads; each one's entries and thumbnails appear as soon as it and the
-// files before it are read.
+// files before it are read. The bar moves page by page, and a file of many
+// pages names its page in the status line; Esc stops, the file under way too.
 void TSlideshowForm::AddPictureFiles(const std::vector<std::string>& files,
                                      std::vector<std::string>& names,
                                      std::vector<std::string>& unreadable,
@@ -79,7 +80,9 @@ void TSlideshowForm::AddPictureFiles(const std::vector<std::string>& files,
     const QSize area = ThumbStrip1->PictureArea();
     document::FileAdder adder(ThumbStrip1->Workers(), files, SourcesFolder(), area.width(),
                               area.height());
-    const int before = ProgressBar2->value();
+    constexpr int kStepsPerFile = 1000;
+    ShowProgress(static_cast<int>(files.size()) * kStepsPerFile, 0);
+    const QString status = Panel5->text();
     auto takeReady = [&] {
         bool changed = false;
         while (std::optional<document::AddedFile> file = adder.TakeNext()) {
@@ -91,10 +94,14 @@ void TSlideshowForm::AddPictureFiles(const std::vector<std::string>& files,
                                           file->pages[i].thumbnail);
             if (file->unreadable) unreadable.push_back(BareFileName(file->path));
             if (!file->note.empty()) notes.push_back(file->note);
-            ProgressBar2->setValue(before + adder.Taken());
             changed = true;
         }
         if (changed) TimelineChanged();
+        const document::AddingProgress progress = adder.Progress();
+        ProgressBar2->setValue(static_cast<int>(progress.files * kStepsPerFile));
+        const std::string pages = document::AddingStatus(progress);
+        const QString text = pages.empty() ? status : QString::fromStdString(pages);
+        if (Panel5->text() != text) SetStatus(text.toStdString());
     };
     RunEventLoopUntil([&] { return adder.Finished(); }, takeReady, [&] { adder.Cancel(); });
 }

@@ -62,13 +62,28 @@ std::string KeepCopy(const std::vector<uint8_t>& bytes, const std::string& folde
     }
 }
 
+// A file whose reading was stopped: nothing of it stays.
+void Stop(AddedFile& file) {
+    if (file.keptPath != file.path) ::unlink(file.keptPath.c_str());
+    file.keptPath = file.path;
+    file.pages.clear();
+    file.unreadable = false;
+    file.stopped = true;
+}
+
 // One entry per page: its size and parameters, and a thumbnail of the
-// reduced decode that `reduce(index, maxSide)` gives.
+// reduced decode that `reduce(index, maxSide)` gives. Progress is told
+// before the first page and after each; false stops.
 template <typename Reduce>
 void AddPages(AddedFile& file, const std::vector<imaging::PageInfo>& pages, int thumbWidth,
-              int thumbHeight, Reduce reduce) {
+              int thumbHeight, const PageProgress& progress, Reduce reduce) {
     const int maxSide = std::max(thumbWidth, thumbHeight);
+    const int count = static_cast<int>(pages.size());
     for (size_t i = 0; i < pages.size(); ++i) {
+        if (progress && !progress(static_cast<int>(i), count)) {
+            Stop(file);
+            return;
+        }
         AddedPage page;
         page.info = pages[i];
         if (page.info.placeholder) file.unreadable = true;
@@ -82,12 +97,13 @@ void AddPages(AddedFile& file, const std::vector<imaging::PageInfo>& pages, int 
         }
         file.pages.push_back(std::move(page));
     }
+    if (progress) progress(count, count);
 }
 
 // A file of a format registered from above (a video) is read by its path,
 // never whole into memory; its copy keeps the extension that chooses it.
 AddedFile ReadRegisteredFile(AddedFile file, const std::string& storeFolder, int thumbWidth,
-                             int thumbHeight) {
+                             int thumbHeight, const PageProgress& progress) {
     struct stat st {};
     if (::stat(file.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         file.unreadable = true;
@@ -108,7 +124,7 @@ AddedFile ReadRegisteredFile(AddedFile file, const std::string& storeFolder, int
         }
     }
     file.stamp = StampOf(file.keptPath);
-    AddPages(file, pages, thumbWidth, thumbHeight, [&](int index, int maxSide) {
+    AddPages(file, pages, thumbWidth, thumbHeight, progress, [&](int index, int maxSide) {
         return imaging::LoadReducedPicture(file.keptPath, index, maxSide);
     });
     return file;
@@ -117,12 +133,13 @@ AddedFile ReadRegisteredFile(AddedFile file, const std::string& storeFolder, int
 }  // namespace
 
 AddedFile ReadAddedFile(const std::string& path, const std::string& storeFolder, int thumbWidth,
-                        int thumbHeight) {
+                        int thumbHeight, const PageProgress& progress) {
     AddedFile file;
     file.path = path;
     file.keptPath = path;
     if (imaging::RegisteredFormatOf(path)) {
-        AddedFile read = ReadRegisteredFile(std::move(file), storeFolder, thumbWidth, thumbHeight);
+        AddedFile read =
+            ReadRegisteredFile(std::move(file), storeFolder, thumbWidth, thumbHeight, progress);
         if (!read.pages.empty()) read.note = imaging::PictureFileNote(path);
         return read;
     }
@@ -139,12 +156,12 @@ AddedFile ReadAddedFile(const std::string& path, const std::string& storeFolder,
         if (!kept.empty()) file.keptPath = std::move(kept);
     }
     file.stamp = StampOf(file.keptPath);
-    AddPages(file, pages, thumbWidth, thumbHeight, [&](int index, int maxSide) {
+    // The pages in order: a many-page file is read once, not once per page.
+    imaging::PageReader reader(bytes->data(), bytes->size(), path);
+    AddPages(file, pages, thumbWidth, thumbHeight, progress, [&](int index, int maxSide) {
         // Without a thumbnail only the parameters are needed (a JPEG's headers).
-        if (thumbWidth <= 0 && thumbHeight <= 0)
-            return imaging::LoadPictureParamsFromMemory(bytes->data(), bytes->size(), path, index);
-        return imaging::LoadReducedPictureFromMemory(bytes->data(), bytes->size(), path, index,
-                                                     maxSide);
+        if (thumbWidth <= 0 && thumbHeight <= 0) return reader.LoadParams(index);
+        return reader.LoadReduced(index, maxSide);
     });
     return file;
 }
@@ -161,23 +178,60 @@ int AppendAddedFile(Timeline& timeline, const AddedFile& file, std::vector<std::
     return static_cast<int>(file.pages.size());
 }
 
+std::string AddingStatus(const AddingProgress& progress) {
+    if (progress.pages <= 1) return {};
+    return "Loading Images... " + BareFileName(progress.path) + ": page " +
+           std::to_string(progress.pagesRead) + " of " + std::to_string(progress.pages);
+}
+
 struct FileAdder::State {
+    explicit State(std::vector<std::string> files)
+        : paths(std::move(files)), results(paths.size()), read(paths.size()), pages(paths.size()) {}
+
     std::mutex mutex;
+    const std::vector<std::string> paths;
     std::vector<std::optional<AddedFile>> results;
+    // Per file: pages read and page count, as its reading goes on.
+    std::vector<std::atomic<int>> read, pages;
     std::atomic<bool> cancelled{false};
 };
 
 FileAdder::FileAdder(WorkerPool& pool, std::vector<std::string> paths, std::string storeFolder,
                      int thumbWidth, int thumbHeight)
-    : state_(std::make_shared<State>()), count_(static_cast<int>(paths.size())) {
-    state_->results.resize(paths.size());
-    for (size_t i = 0; i < paths.size(); ++i)
-        pool.Post([state = state_, i, path = paths[i], storeFolder, thumbWidth, thumbHeight] {
+    : state_(std::make_shared<State>(std::move(paths))),
+      count_(static_cast<int>(state_->paths.size())) {
+    for (size_t i = 0; i < state_->paths.size(); ++i)
+        pool.Post([state = state_, i, storeFolder, thumbWidth, thumbHeight] {
             if (state->cancelled) return;
-            AddedFile file = ReadAddedFile(path, storeFolder, thumbWidth, thumbHeight);
+            AddedFile file = ReadAddedFile(state->paths[i], storeFolder, thumbWidth, thumbHeight,
+                                           [&state, i](int read, int pages) {
+                                               state->pages[i] = pages;
+                                               state->read[i] = read;
+                                               return !state->cancelled;
+                                           });
             std::lock_guard lock(state->mutex);
             state->results[i] = std::move(file);
         });
+}
+
+AddingProgress FileAdder::Progress() const {
+    AddingProgress progress;
+    progress.files = taken_;
+    std::lock_guard lock(state_->mutex);
+    for (size_t i = static_cast<size_t>(taken_); i < state_->results.size(); ++i) {
+        const int pages = state_->pages[i], read = std::min(state_->read[i].load(), pages);
+        if (state_->results[i] && !state_->results[i]->stopped) {
+            progress.files += 1;
+        } else if (pages > 0) {
+            progress.files += double(read) / pages;
+            if (progress.pages == 0 && pages > 1) {
+                progress.path = state_->paths[i];
+                progress.pagesRead = read;
+                progress.pages = pages;
+            }
+        }
+    }
+    return progress;
 }
 
 FileAdder::~FileAdder() {

@@ -6,6 +6,7 @@
 // takes the results in file order as they come and appends them.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,17 +36,38 @@ struct AddedFile {
     // What the file's format says about it (a video beyond the frame cap
     // says which frames it gave), empty when nothing.
     std::string note;
+    // The reading was stopped before its end: no pages, no copy kept.
+    bool stopped = false;
 };
+
+// Told the pages read so far and the file's page count, once they are known
+// and after each page; false stops the reading.
+using PageProgress = std::function<bool(int read, int pages)>;
 
 // Reads one file: keeps a copy of its bytes in storeFolder (skipped when the
 // folder is empty or cannot be written), probes its pages and makes each
 // one's thumbnail fitting thumbWidth x thumbHeight (none when 0).
 AddedFile ReadAddedFile(const std::string& path, const std::string& storeFolder, int thumbWidth,
-                        int thumbHeight);
+                        int thumbHeight, const PageProgress& progress = {});
 
 // Appends the file's pages as entries, one name each (the file's name).
 // Returns the number of entries added.
 int AppendAddedFile(Timeline& timeline, const AddedFile& file, std::vector<std::string>& names);
+
+// How far a FileAdder has come.
+struct AddingProgress {
+    // Files read, each file under way counted by its share of pages read.
+    double files = 0;
+    // The first file still being read when it has many pages (else pages is
+    // 0): its pages read and its page count.
+    std::string path;
+    int pagesRead = 0;
+    int pages = 0;
+};
+
+// The status line for the progress: the file of many pages under way, page
+// by page; empty when there is none.
+std::string AddingStatus(const AddingProgress& progress);
 
 // Reads a list of files on a pool's threads; the results come out in order.
 class FileAdder {
@@ -63,7 +85,9 @@ class FileAdder {
     bool Finished() const;
     int Taken() const { return taken_; }
     int Count() const { return count_; }
-    // Stops: files not yet taken are not added.
+    AddingProgress Progress() const;
+    // Stops: files not yet taken are not added; a file under way stops at
+    // its next page.
     void Cancel();
     bool Cancelled() const;
 

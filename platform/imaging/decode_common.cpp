@@ -37,11 +37,11 @@ void Pictures::Skip(int width, int height, int orientation) {
 
 bool Pictures::WantsNext() const {
     if (request_.sizes_only) return false;
-    return request_.page < 0 || std::size_t(request_.page) == pages_.size();
+    return request_.page < 0 || std::size_t(request_.page) == size();
 }
 
 bool Pictures::Done() const {
-    return !request_.sizes_only && request_.page >= 0 && pages_.size() > std::size_t(request_.page);
+    return !request_.sizes_only && request_.page >= 0 && size() > std::size_t(request_.page);
 }
 
 int DpiFromPerMetre(double per_metre) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,11 +38,27 @@ class RowObserver {
     virtual void Settle() = 0;
 };
 
+// What a decoder of a many-page format keeps of a file between two requests
+// for its pages (its open decoder, past the page it gave last), so that a
+// later page goes on from there rather than reading the file from its start.
+class ResumeState {
+  public:
+    virtual ~ResumeState() = default;
+    const std::uint8_t* data = nullptr;  // the bytes it reads
+    std::size_t size = 0;
+    std::size_t pages = 0;    // pages met so far
+    std::int64_t pixels = 0;  // their pixels, for the limit of the whole file
+};
+
 struct Source {
     const std::uint8_t* data;
     std::size_t size;
     std::string extension;  // lower case, without the dot
     DecodeLimits limits;
+    // Where a decoder finds and leaves its state for the next request (the
+    // same bytes, a later page); null when the caller keeps none.
+    std::unique_ptr<ResumeState>* resume = nullptr;
+    // Told of the rows as they are decoded; null for none.
     RowObserver* rows = nullptr;
 };
 
@@ -69,19 +86,26 @@ class Pictures {
     Pictures() = default;
     explicit Pictures(const PageRequest& request) : request_(request) {}
 
+    // The decoder goes on after `pages` pages of `pixels` pixels met before.
+    void StartAfter(std::size_t pages, std::int64_t pixels) {
+        first_ = pages;
+        pixels_ = pixels;
+    }
+
     void push_back(LoadedPicture picture, int orientation = 1);
     void Skip(int width, int height, int orientation = 1);
     // Whether the next page's pixels are wanted.
     bool WantsNext() const;
     // True when no later page is wanted: a decoder may stop reading.
     bool Done() const;
-    // Pages met so far.
-    std::size_t size() const { return pages_.size(); }
-    bool empty() const { return pages_.empty(); }
+    // Pages met so far (those met before a resumed decode included).
+    std::size_t size() const { return first_ + pages_.size(); }
+    bool empty() const { return size() == 0; }
     // Pixels of every page met so far, for the limit of the whole file.
     std::int64_t Pixels() const { return pixels_; }
     const PageRequest& Request() const { return request_; }
 
+    // The pages met by this decode (after those it went on from).
     std::vector<PageInfo>& Pages() { return pages_; }
     std::vector<LoadedPicture>& Kept() { return kept_; }
 
@@ -89,8 +113,37 @@ class Pictures {
     PageRequest request_;
     std::vector<PageInfo> pages_;
     std::vector<LoadedPicture> kept_;
+    std::size_t first_ = 0;
     std::int64_t pixels_ = 0;
 };
+
+// The state left for these bytes by an earlier request, when this request
+// wants a page after those it met (the pictures then go on after them);
+// null otherwise. The slot is emptied either way: a failure leaves nothing.
+template <typename State>
+std::unique_ptr<State> TakeResumeState(const Source& src, Pictures& out) {
+    if (src.resume == nullptr || !*src.resume) return nullptr;
+    std::unique_ptr<ResumeState> any = std::move(*src.resume);
+    const PageRequest& request = out.Request();
+    auto* state = dynamic_cast<State*>(any.get());
+    if (state == nullptr || state->data != src.data || state->size != src.size ||
+        request.sizes_only || request.page < 0 || std::size_t(request.page) < state->pages)
+        return nullptr;
+    any.release();
+    out.StartAfter(state->pages, state->pixels);
+    return std::unique_ptr<State>(state);
+}
+
+// Leaves the state for the next request, when the caller keeps one.
+template <typename State>
+void KeepResumeState(const Source& src, const Pictures& out, std::unique_ptr<State> state) {
+    if (src.resume == nullptr) return;
+    state->data = src.data;
+    state->size = src.size;
+    state->pages = out.size();
+    state->pixels = out.Pixels();
+    *src.resume = std::move(state);
+}
 
 using Decoder = void (*)(const Source&, Pictures&);
 
@@ -113,7 +166,8 @@ Pictures DecodeOrPlaceholder(const char* format, Decoder decode, const Source& s
 // whether the content is a picture format at all (else no pages). name is
 // only used for its extension.
 Pictures DecodePages(const std::uint8_t* data, std::size_t size, const std::string& name,
-                     const DecodeLimits& limits, const PageRequest& request, bool* recognised);
+                     const DecodeLimits& limits, const PageRequest& request, bool* recognised,
+                     std::unique_ptr<ResumeState>* resume = nullptr);
 // The same for the JPEG-only loader of qv_imaging_core.
 Pictures DecodeJpegPages(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
                          const PageRequest& request, bool* recognised);

@@ -2,18 +2,23 @@
 // their smallest to their largest value (MONOCHROME1 inverted), after the
 // modality rescale; palette pictures go through their colour table; RGB and
 // YBR_FULL are taken as they are. GDCM decodes every frame at once, so the
-// whole pixel data must fit the file's budget.
+// whole pixel data must fit the file's budget; it is kept while later frames
+// are taken in order. Sizes alone come from the header, without the pixel
+// data.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <streambuf>
 
 #include <gdcmImage.h>
 #include <gdcmImageApplyLookupTable.h>
 #include <gdcmImageChangePlanarConfiguration.h>
+#include <gdcmImageHelper.h>
 #include <gdcmImageReader.h>
+#include <gdcmReader.h>
 #include <gdcmTrace.h>
 
 #include "platform/imaging/decoders.h"
@@ -192,9 +197,18 @@ class LengthCheck {
     std::string syntax_;
 };
 
-}  // namespace
+// The frames of a file: their size, and once a frame was wanted the pixel
+// data of every frame in plain samples (GDCM decodes them all at once), kept
+// between two requests for its frames.
+struct DicomFrames : ResumeState {
+    std::int64_t width = 0, height = 0, frames = 0;
+    std::vector<char> buffer;
+    gdcm::PixelFormat format;
+    gdcm::PhotometricInterpretation pi;
+    double slope = 1, intercept = 0;
+};
 
-void DecodeDicom(const Source& src, Pictures& out) {
+void Quiet() {
     // GDCM's own messages about damaged files stay off standard error.
     static const bool quiet = [] {
         gdcm::Trace::SetWarning(false);
@@ -203,95 +217,150 @@ void DecodeDicom(const Source& src, Pictures& out) {
         return true;
     }();
     (void)quiet;
-    LengthCheck(src.data, src.size).Run();
-    MemoryBuffer buffer(src.data, src.size);
-    std::istream stream(&buffer);
-    gdcm::ImageReader reader;
-    reader.SetStream(stream);
-    if (!reader.Read()) throw DecodeError("DICOM: not a readable picture");
-    const gdcm::Image* image = &reader.GetImage();
-    const unsigned int* dims = image->GetDimensions();
-    const std::int64_t width = dims[0], height = dims[1];
-    const std::int64_t frames = image->GetNumberOfDimensions() > 2 ? std::max(1u, dims[2]) : 1;
-    if (frames > 10000) throw DecodeError("DICOM: too many frames");
+}
 
+void SetFrameCount(DicomFrames& frames, const unsigned int* dims, unsigned int count) {
+    frames.width = dims[0], frames.height = dims[1];
+    frames.frames = count > 2 ? std::max(1u, dims[2]) : 1;
+    if (frames.frames > 10000) throw DecodeError("DICOM: too many frames");
+}
+
+// The frames' sizes from the header alone: the elements up to the pixel
+// data, which is neither read nor copied.
+std::unique_ptr<DicomFrames> ReadHeader(std::istream& stream) {
+    gdcm::Reader reader;
+    reader.SetStream(stream);
+    const gdcm::Tag pixel_data(0x7FE0, 0x0010);
+    if (!reader.ReadUpToTag(pixel_data, {pixel_data}))
+        throw DecodeError("DICOM: not a readable picture");
+    const gdcm::DataSet& set = reader.GetFile().GetDataSet();
+    if (!set.FindDataElement(gdcm::Tag(0x0028, 0x0010)) ||
+        !set.FindDataElement(gdcm::Tag(0x0028, 0x0011)))
+        throw DecodeError("DICOM: not a readable picture");
+    const std::vector<unsigned int> dims = gdcm::ImageHelper::GetDimensionsValue(reader.GetFile());
+    if (dims.size() < 2) throw DecodeError("DICOM: not a readable picture");
+    auto frames = std::make_unique<DicomFrames>();
+    const unsigned int all[3] = {dims[0], dims[1], dims.size() > 2 ? dims[2] : 1};
+    SetFrameCount(*frames, all, 3);
+    return frames;
+}
+
+// The pixel data of every frame, once, in plain samples.
+void DecodeAllFrames(const gdcm::Image* image, DicomFrames& frames) {
     gdcm::ImageApplyLookupTable palette;
     gdcm::ImageChangePlanarConfiguration planar;
-    std::vector<char> pixels;
-    for (std::int64_t f = 0; f < frames; ++f) {
-        CheckSize(width, height, RemainingLimits(out, src.limits));
-        if (!out.WantsNext()) {
-            out.Skip(int(width), int(height));
-            if (out.Done()) return;
-            continue;
-        }
-        if (pixels.empty()) {
-            // The pixel data of every frame, once, in plain samples.
-            if (image->GetPhotometricInterpretation() ==
-                gdcm::PhotometricInterpretation::PALETTE_COLOR) {
-                palette.SetInput(*image);
-                if (!palette.Apply()) throw DecodeError("DICOM: bad colour table");
-                image = &palette.GetOutput();
-            }
-            if (image->GetPixelFormat().GetSamplesPerPixel() == 3 &&
-                image->GetPlanarConfiguration() != 0) {
-                planar.SetInput(*image);
-                planar.SetPlanarConfiguration(0);
-                if (!planar.Change()) throw DecodeError("DICOM: bad planes");
-                image = &planar.GetOutput();
-            }
-            const std::size_t length = image->GetBufferLength();
-            if (length == 0 || length > kMaxBufferBytes)
-                throw DecodeError("DICOM: pixel data too large");
-            pixels.resize(length);
-            if (!image->GetBuffer(pixels.data())) throw DecodeError("DICOM: damaged pixel data");
-        }
-        const gdcm::PixelFormat format = image->GetPixelFormat();
-        const int samples = format.GetSamplesPerPixel();
-        const std::size_t sample_bytes = format.GetBitsAllocated() <= 8 ? 1 : 2;
-        const std::size_t frame_bytes =
-            std::size_t(width) * std::size_t(height) * std::size_t(samples) * sample_bytes;
-        if (std::size_t(f + 1) * frame_bytes > pixels.size())
-            throw DecodeError("DICOM: pixel data too short");
-        const char* frame = pixels.data() + std::size_t(f) * frame_bytes;
+    if (image->GetPhotometricInterpretation() == gdcm::PhotometricInterpretation::PALETTE_COLOR) {
+        palette.SetInput(*image);
+        if (!palette.Apply()) throw DecodeError("DICOM: bad colour table");
+        image = &palette.GetOutput();
+    }
+    if (image->GetPixelFormat().GetSamplesPerPixel() == 3 && image->GetPlanarConfiguration() != 0) {
+        planar.SetInput(*image);
+        planar.SetPlanarConfiguration(0);
+        if (!planar.Change()) throw DecodeError("DICOM: bad planes");
+        image = &planar.GetOutput();
+    }
+    const std::size_t length = image->GetBufferLength();
+    if (length == 0 || length > kMaxBufferBytes) throw DecodeError("DICOM: pixel data too large");
+    frames.buffer.resize(length);
+    if (!image->GetBuffer(frames.buffer.data())) throw DecodeError("DICOM: damaged pixel data");
+    frames.format = image->GetPixelFormat();
+    frames.pi = image->GetPhotometricInterpretation();
+    frames.slope = image->GetSlope();
+    frames.intercept = image->GetIntercept();
+}
 
-        LoadedPicture picture;
-        picture.picture.ResizeForOverwrite(int(width), int(height));
-        const auto pi = image->GetPhotometricInterpretation();
-        if (samples == 1) {
-            const bool invert = pi == gdcm::PhotometricInterpretation::MONOCHROME1;
-            const double slope = image->GetSlope(), intercept = image->GetIntercept();
-            switch (format.GetScalarType()) {
-                case gdcm::PixelFormat::UINT8:
-                    GreyFrame<std::uint8_t>(frame, int(width), int(height), slope, intercept,
-                                            invert, picture.picture);
-                    break;
-                case gdcm::PixelFormat::INT8:
-                    GreyFrame<std::int8_t>(frame, int(width), int(height), slope, intercept, invert,
-                                           picture.picture);
-                    break;
-                case gdcm::PixelFormat::UINT12:
-                case gdcm::PixelFormat::UINT16:
-                    GreyFrame<std::uint16_t>(frame, int(width), int(height), slope, intercept,
-                                             invert, picture.picture);
-                    break;
-                case gdcm::PixelFormat::INT12:
-                case gdcm::PixelFormat::INT16:
-                    GreyFrame<std::int16_t>(frame, int(width), int(height), slope, intercept,
-                                            invert, picture.picture);
-                    break;
-                default:
-                    throw DecodeError("DICOM: unsupported sample type");
-            }
-        } else if (samples == 3 && sample_bytes == 1) {
-            const bool ycc = pi == gdcm::PhotometricInterpretation::YBR_FULL;
-            ColourFrame(reinterpret_cast<const std::uint8_t*>(frame), int(width), int(height), ycc,
-                        picture.picture);
-        } else {
-            throw DecodeError("DICOM: unsupported samples");
+LoadedPicture Frame(const DicomFrames& frames, std::int64_t f) {
+    const int width = int(frames.width), height = int(frames.height);
+    const gdcm::PixelFormat& format = frames.format;
+    const int samples = format.GetSamplesPerPixel();
+    const std::size_t sample_bytes = format.GetBitsAllocated() <= 8 ? 1 : 2;
+    const std::size_t frame_bytes =
+        std::size_t(width) * std::size_t(height) * std::size_t(samples) * sample_bytes;
+    if (std::size_t(f + 1) * frame_bytes > frames.buffer.size())
+        throw DecodeError("DICOM: pixel data too short");
+    const char* frame = frames.buffer.data() + std::size_t(f) * frame_bytes;
+
+    LoadedPicture picture;
+    picture.picture.ResizeForOverwrite(width, height);
+    const auto pi = frames.pi;
+    if (samples == 1) {
+        const bool invert = pi == gdcm::PhotometricInterpretation::MONOCHROME1;
+        const double slope = frames.slope, intercept = frames.intercept;
+        switch (format.GetScalarType()) {
+            case gdcm::PixelFormat::UINT8:
+                GreyFrame<std::uint8_t>(frame, width, height, slope, intercept, invert,
+                                        picture.picture);
+                break;
+            case gdcm::PixelFormat::INT8:
+                GreyFrame<std::int8_t>(frame, width, height, slope, intercept, invert,
+                                       picture.picture);
+                break;
+            case gdcm::PixelFormat::UINT12:
+            case gdcm::PixelFormat::UINT16:
+                GreyFrame<std::uint16_t>(frame, width, height, slope, intercept, invert,
+                                         picture.picture);
+                break;
+            case gdcm::PixelFormat::INT12:
+            case gdcm::PixelFormat::INT16:
+                GreyFrame<std::int16_t>(frame, width, height, slope, intercept, invert,
+                                        picture.picture);
+                break;
+            default:
+                throw DecodeError("DICOM: unsupported sample type");
         }
-        out.push_back(std::move(picture));
-        if (out.Done()) return;
+    } else if (samples == 3 && sample_bytes == 1) {
+        const bool ycc = pi == gdcm::PhotometricInterpretation::YBR_FULL;
+        ColourFrame(reinterpret_cast<const std::uint8_t*>(frame), width, height, ycc,
+                    picture.picture);
+    } else {
+        throw DecodeError("DICOM: unsupported samples");
+    }
+    return picture;
+}
+
+}  // namespace
+
+void DecodeDicom(const Source& src, Pictures& out) {
+    Quiet();
+    std::unique_ptr<DicomFrames> frames = TakeResumeState<DicomFrames>(src, out);
+    // A fresh read: the whole file for pixels, the header alone for sizes.
+    std::unique_ptr<MemoryBuffer> buffer;
+    std::unique_ptr<std::istream> stream;
+    std::unique_ptr<gdcm::ImageReader> reader;
+    if (!frames) {
+        LengthCheck(src.data, src.size).Run();
+        buffer = std::make_unique<MemoryBuffer>(src.data, src.size);
+        stream = std::make_unique<std::istream>(buffer.get());
+        if (out.Request().sizes_only) {
+            frames = ReadHeader(*stream);
+        } else {
+            reader = std::make_unique<gdcm::ImageReader>();
+            reader->SetStream(*stream);
+            if (!reader->Read()) throw DecodeError("DICOM: not a readable picture");
+            frames = std::make_unique<DicomFrames>();
+            const gdcm::Image& image = reader->GetImage();
+            SetFrameCount(*frames, image.GetDimensions(), image.GetNumberOfDimensions());
+        }
+    }
+    for (std::int64_t f = std::int64_t(out.size()); f < frames->frames; ++f) {
+        CheckSize(frames->width, frames->height, RemainingLimits(out, src.limits));
+        if (!out.WantsNext()) {
+            out.Skip(int(frames->width), int(frames->height));
+        } else {
+            // A kept state has its pixels; a fresh one reads them now.
+            if (frames->buffer.empty()) {
+                if (!reader) throw DecodeError("DICOM: not a readable picture");
+                DecodeAllFrames(&reader->GetImage(), *frames);
+                reader.reset();  // its copy of the file goes at once
+            }
+            out.push_back(Frame(*frames, f));
+        }
+        if (out.Done()) {
+            if (f + 1 < frames->frames && !frames->buffer.empty())
+                KeepResumeState(src, out, std::move(frames));
+            return;
+        }
     }
 }
 

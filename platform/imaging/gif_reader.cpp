@@ -3,7 +3,7 @@
 // transparent pixels let the canvas through, and what no frame has painted
 // is white. A probe only measures the frames (their image data is skipped,
 // not decoded); one frame asked for is composed over the frames before it
-// without keeping them.
+// without keeping them, and the next frame asked for goes on from there.
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +41,23 @@ struct Closer {
     }
 };
 
+struct Area {
+    int left, top, width, height;
+};
+
+// The open file and the animation so far, kept between two requests for its
+// frames: the next frame is drawn over this canvas.
+struct GifState : ResumeState {
+    Memory memory{nullptr, 0, 0};
+    std::unique_ptr<GifFileType, Closer> gif;
+    int width = 0, height = 0;
+    bool sized = false;
+    Picture canvas, saved;
+    GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    Area previous{0, 0, 0, 0};
+    int previous_disposal = DISPOSAL_UNSPECIFIED;
+};
+
 std::string Message(int code) {
     const char* text = GifErrorString(code);
     return std::string("GIF: ") + (text ? text : "damaged file");
@@ -49,43 +66,46 @@ std::string Message(int code) {
 }  // namespace
 
 void DecodeGif(const Source& src, Pictures& out) {
-    Memory memory{src.data, src.size, 0};
-    int error = 0;
-    std::unique_ptr<GifFileType, Closer> gif(DGifOpen(&memory, Read, &error));
-    if (!gif) throw DecodeError(Message(error));
-    int width = gif->SWidth, height = gif->SHeight;
+    std::unique_ptr<GifState> state = TakeResumeState<GifState>(src, out);
+    if (!state) {
+        state = std::make_unique<GifState>();
+        state->memory = Memory{src.data, src.size, 0};
+        int error = 0;
+        state->gif.reset(DGifOpen(&state->memory, Read, &error));
+        if (!state->gif) throw DecodeError(Message(error));
+        state->width = state->gif->SWidth, state->height = state->gif->SHeight;
+    }
+    GifFileType* gif = state->gif.get();
+    int &width = state->width, &height = state->height;
+    bool& sized = state->sized;
+    Picture &canvas = state->canvas, &saved = state->saved;
+    GraphicsControlBlock& gcb = state->gcb;
+    Area& previous = state->previous;
+    int& previous_disposal = state->previous_disposal;
 
     // A probe composes nothing.
     const bool compose = !out.Request().sizes_only;
-    bool sized = false;
-    Picture canvas, saved;
     std::vector<GifPixelType> line;
-    GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-    struct Area {
-        int left, top, width, height;
-    } previous{0, 0, 0, 0};
-    int previous_disposal = DISPOSAL_UNSPECIFIED;
 
     for (;;) {
         GifRecordType record;
-        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR)
-            throw DecodeError(Message(gif->Error));
+        if (DGifGetRecordType(gif, &record) == GIF_ERROR) throw DecodeError(Message(gif->Error));
         if (record == TERMINATE_RECORD_TYPE) break;
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
                 throw DecodeError(Message(gif->Error));
             if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] == 4)
                 DGifExtensionToGCB(block[0], block + 1, &gcb);
             while (block != nullptr)
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
                     throw DecodeError(Message(gif->Error));
             continue;
         }
         if (record != IMAGE_DESC_RECORD_TYPE) continue;
         if (out.size() >= kMaxFrames) throw DecodeError("GIF: too many frames");
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) throw DecodeError(Message(gif->Error));
+        if (DGifGetImageDesc(gif) == GIF_ERROR) throw DecodeError(Message(gif->Error));
         const GifImageDesc& desc = gif->Image;
         const int fl = desc.Left, ft = desc.Top, fw = desc.Width, fh = desc.Height;
         if (fw <= 0 || fh <= 0) throw DecodeError("GIF: empty frame");
@@ -101,10 +121,10 @@ void DecodeGif(const Source& src, Pictures& out) {
         if (!compose) {
             int code_size = 0;
             GifByteType* block = nullptr;
-            if (DGifGetCode(gif.get(), &code_size, &block) == GIF_ERROR)
+            if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR)
                 throw DecodeError(Message(gif->Error));
             while (block != nullptr)
-                if (DGifGetCodeNext(gif.get(), &block) == GIF_ERROR)
+                if (DGifGetCodeNext(gif, &block) == GIF_ERROR)
                     throw DecodeError(Message(gif->Error));
             out.Skip(width, height);
             continue;
@@ -135,7 +155,7 @@ void DecodeGif(const Source& src, Pictures& out) {
             const int start = desc.Interlace ? kStart[pass] : 0,
                       step = desc.Interlace ? kStep[pass] : 1;
             for (int row = start; row < fh; row += step) {
-                if (DGifGetLine(gif.get(), line.data(), fw) == GIF_ERROR)
+                if (DGifGetLine(gif, line.data(), fw) == GIF_ERROR)
                     throw DecodeError(Message(gif->Error));
                 const int y = ft + row;
                 if (y < 0 || y >= height || map == nullptr) continue;
@@ -156,10 +176,13 @@ void DecodeGif(const Source& src, Pictures& out) {
         } else {
             out.Skip(width, height);
         }
-        if (out.Done()) return;
         previous = {fl, ft, fw, fh};
         previous_disposal = gcb.DisposalMode;
         gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        if (out.Done()) {
+            KeepResumeState(src, out, std::move(state));
+            return;
+        }
     }
     if (out.empty()) throw DecodeError("GIF: no frames");
 }

@@ -214,15 +214,16 @@ std::string UnsupportedFormatMessage(const std::string& path) {
 namespace detail {
 
 Pictures DecodePages(const std::uint8_t* data, std::size_t size, const std::string& name,
-                     const DecodeLimits& limits, const PageRequest& request, bool* recognised) {
+                     const DecodeLimits& limits, const PageRequest& request, bool* recognised,
+                     std::unique_ptr<ResumeState>* resume) {
     static const std::uint8_t kNothing = 0;
     if (data == nullptr) data = &kNothing, size = 0;
     const std::string ext = LowerExtension(name);
     const Format* format = Identify(data, size, ext);
     *recognised = format != nullptr;
     if (format == nullptr) return Pictures(request);
-    return DecodeOrPlaceholder(format->name, format->decode, Source{data, size, ext, limits},
-                               request);
+    return DecodeOrPlaceholder(format->name, format->decode,
+                               Source{data, size, ext, limits, resume}, request);
 }
 
 }  // namespace detail

@@ -2,9 +2,12 @@
 // records every page it meets but decodes only the pixels asked for (none
 // for a probe). The readers that can decode at a reduced scale (JPEG by DCT
 // scaling or its Exif thumbnail, JPEG 2000 by resolution level) do so for a
-// reduced picture; a final resample fits it.
+// reduced picture; a final resample fits it. A page taken after the one
+// taken last of the same bytes goes on from the decoder's kept state.
 
 #include "platform/imaging/page_loader.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -37,14 +40,16 @@ std::vector<PageInfo> Probe(const std::uint8_t* data, std::size_t size, const st
 }
 
 LoadedPicture Load(const std::uint8_t* data, std::size_t size, const std::string& name, int index,
-                   int reduce_to, const DecodeLimits& limits, bool params_only = false) {
+                   int reduce_to, const DecodeLimits& limits,
+                   std::unique_ptr<detail::ResumeState>* resume = nullptr,
+                   bool params_only = false) {
     PageRequest request;
     request.params_only = params_only;
     request.page = std::max(index, 0);
     request.sizes_only = index < 0;  // no such page: only the format is needed
     request.reduce_to = reduce_to;
     bool recognised = false;
-    Pictures pages = detail::DecodePages(data, size, name, limits, request, &recognised);
+    Pictures pages = detail::DecodePages(data, size, name, limits, request, &recognised, resume);
     std::string format = pages.Pages().empty() ? std::string() : pages.Pages().front().format;
     if (index < 0 || pages.Kept().empty()) return Placeholder(std::move(format));
     return std::move(pages.Kept().front());
@@ -57,6 +62,71 @@ LoadedPicture Reduce(LoadedPicture page, int max_side) {
     const int rw = std::clamp(int(w * scale + 0.5), 1, max_side);
     const int rh = std::clamp(int(h * scale + 0.5), 1, max_side);
     page.picture = Resample(page.picture, rw, rh, Filter::kLanczos3);
+    return page;
+}
+
+// What tells a file changed: another file under the name, another size,
+// another time of change.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{}, changed{};
+
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool SameLimits(const DecodeLimits& a, const DecodeLimits& b) {
+    return a.max_side == b.max_side && a.max_pixels == b.max_pixels &&
+           a.max_total_pixels == b.max_total_pixels;
+}
+
+// The file a thread last took a page of, kept with its decoder's state while
+// later pages may follow.
+struct KeptFile {
+    std::string path;
+    FileIdentity identity;
+    DecodeLimits limits;
+    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<detail::ResumeState> state;
+
+    void Release() {
+        state.reset();  // before the bytes it reads
+        std::vector<std::uint8_t>().swap(bytes);
+        path.clear();
+    }
+};
+
+thread_local KeptFile t_kept;
+
+// Page `index` of the file at path through the thread's kept file.
+LoadedPicture LoadKept(const std::string& path, int index, int reduce_to,
+                       const DecodeLimits& limits) {
+    KeptFile& kept = t_kept;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        kept.Release();
+        return Placeholder({});
+    }
+    const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    if (!kept.state || kept.path != path || !(kept.identity == identity) ||
+        !SameLimits(kept.limits, limits)) {
+        kept.Release();
+        // The identity is taken before the bytes are read: a change while
+        // they are read shows at the next page.
+        if (!detail::ReadWholeFile(path, kept.bytes)) {
+            kept.Release();
+            return Placeholder({});
+        }
+        kept.path = path, kept.identity = identity, kept.limits = limits;
+    }
+    LoadedPicture page =
+        Load(kept.bytes.data(), kept.bytes.size(), path, index, reduce_to, limits, &kept.state);
+    if (!kept.state) kept.Release();  // no page to go on to
     return page;
 }
 
@@ -85,6 +155,7 @@ LoadedPicture LoadRegistered(const RegisteredFormat& f, const std::string& path,
 std::vector<PageInfo> ProbePictures(const std::string& path, const DecodeLimits& limits) {
     if (const RegisteredFormat* f = RegisteredFormatOf(path))
         return ProbeRegistered(*f, path, limits);
+    if (t_kept.path != path) t_kept.Release();  // another file: the kept one goes
     std::vector<std::uint8_t> bytes;
     if (!detail::ReadWholeFile(path, bytes)) return {};
     return Probe(bytes.data(), bytes.size(), path, limits);
@@ -98,9 +169,7 @@ std::vector<PageInfo> ProbePicturesFromMemory(const std::uint8_t* data, std::siz
 LoadedPicture LoadPicture(const std::string& path, int index, const DecodeLimits& limits) {
     if (const RegisteredFormat* f = RegisteredFormatOf(path))
         return LoadRegistered(*f, path, index, limits);
-    std::vector<std::uint8_t> bytes;
-    if (!detail::ReadWholeFile(path, bytes)) return Placeholder({});
-    return Load(bytes.data(), bytes.size(), path, index, 0, limits);
+    return LoadKept(path, index, 0, limits);
 }
 
 LoadedPicture LoadPictureFromMemory(const std::uint8_t* data, std::size_t size,
@@ -113,10 +182,7 @@ LoadedPicture LoadReducedPicture(const std::string& path, int index, int max_sid
                                  const DecodeLimits& limits) {
     if (const RegisteredFormat* f = RegisteredFormatOf(path))
         return Reduce(LoadRegistered(*f, path, index, limits), max_side);
-    std::vector<std::uint8_t> bytes;
-    if (!detail::ReadWholeFile(path, bytes)) return Placeholder({});
-    return Reduce(Load(bytes.data(), bytes.size(), path, index, std::max(max_side, 0), limits),
-                  max_side);
+    return Reduce(LoadKept(path, index, std::max(max_side, 0), limits), max_side);
 }
 
 LoadedPicture LoadReducedPictureFromMemory(const std::uint8_t* data, std::size_t size,
@@ -129,7 +195,27 @@ LoadedPicture LoadPictureParamsFromMemory(const std::uint8_t* data, std::size_t 
                                           const std::string& name, int index,
                                           const DecodeLimits& limits) {
     // Formats that read their parameters only by decoding do so reduced.
-    return Load(data, size, name, index, 1, limits, true);
+    return Load(data, size, name, index, 1, limits, nullptr, true);
+}
+
+PageReader::PageReader(const std::uint8_t* data, std::size_t size, std::string name,
+                       const DecodeLimits& limits)
+    : data_(data), size_(size), name_(std::move(name)), limits_(limits) {}
+
+PageReader::~PageReader() = default;
+
+LoadedPicture PageReader::Load(int index) {
+    return ::qv::imaging::Load(data_, size_, name_, index, 0, limits_, &state_);
+}
+
+LoadedPicture PageReader::LoadReduced(int index, int max_side) {
+    return Reduce(
+        ::qv::imaging::Load(data_, size_, name_, index, std::max(max_side, 0), limits_, &state_),
+        max_side);
+}
+
+LoadedPicture PageReader::LoadParams(int index) {
+    return ::qv::imaging::Load(data_, size_, name_, index, 1, limits_, &state_, true);
 }
 
 }  // namespace qv::imaging

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "platform/imaging/loader.h"
 
 namespace qv::imaging {
+
+namespace detail {
+class ResumeState;
+}
 
 // What a page will give when decoded: its size as shown (after any
 // orientation the file asks for), its format and whether it is the
@@ -38,7 +43,12 @@ std::vector<PageInfo> ProbePicturesFromMemory(const std::uint8_t* data, std::siz
                                               const DecodeLimits& limits = DecodeLimits{});
 
 // Page `index` of the file, decoded in full (the placeholder when it cannot
-// be, or when the index is beyond the pages).
+// be, or when the index is beyond the pages). Each thread keeps the file it
+// last took a page of, with its open decoder, while more pages follow: the
+// next page of a TIFF or DICOM file goes on from there instead of reading
+// the file from its start, so taking every page costs time in proportion to
+// the pages. A file changed since (its size, times or identity) is read anew;
+// taking a page of another file lets the kept one go.
 LoadedPicture LoadPicture(const std::string& path, int index,
                           const DecodeLimits& limits = DecodeLimits{});
 LoadedPicture LoadPictureFromMemory(const std::uint8_t* data, std::size_t size,
@@ -59,5 +69,29 @@ LoadedPicture LoadReducedPictureFromMemory(const std::uint8_t* data, std::size_t
 LoadedPicture LoadPictureParamsFromMemory(const std::uint8_t* data, std::size_t size,
                                           const std::string& name, int index,
                                           const DecodeLimits& limits = DecodeLimits{});
+
+// The pages of one file in memory, taken one after another: a page after the
+// one taken last goes on from there (TIFF, DICOM), any other is decoded from
+// the start. The bytes are not copied and must outlive the reader.
+class PageReader {
+  public:
+    PageReader(const std::uint8_t* data, std::size_t size, std::string name,
+               const DecodeLimits& limits = DecodeLimits{});
+    ~PageReader();
+    PageReader(const PageReader&) = delete;
+    PageReader& operator=(const PageReader&) = delete;
+
+    LoadedPicture Load(int index);
+    LoadedPicture LoadReduced(int index, int max_side);
+    // As LoadPictureParamsFromMemory.
+    LoadedPicture LoadParams(int index);
+
+  private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::string name_;
+    DecodeLimits limits_;
+    std::unique_ptr<detail::ResumeState> state_;
+};
 
 }  // namespace qv::imaging

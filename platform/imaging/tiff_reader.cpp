@@ -199,46 +199,73 @@ void DecodePage(TIFF* tif, Memory& memory, std::uint32_t width, std::uint32_t he
     }
 }
 
+// The open file, kept between two requests for its pages: the next page is
+// the directory after the current one. Closed before its memory goes.
+struct TiffState : ResumeState {
+    Memory memory{nullptr, 0, 0, {}};
+    std::unique_ptr<TIFFOpenOptions, Closer> options;
+    std::unique_ptr<TIFF, Closer> tif;
+};
+
+std::unique_ptr<TiffState> Open(const Source& src) {
+    auto state = std::make_unique<TiffState>();
+    state->memory = Memory{src.data, toff_t(src.size), 0, {}};
+    state->options.reset(TIFFOpenOptionsAlloc());
+    TIFFOpenOptions* options = state->options.get();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &state->memory);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, &state->memory);
+    // No single allocation inside libtiff beyond a page at the largest size.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(src.limits.max_pixels) * 8 + 65536);
+    state->tif.reset(TIFFClientOpenExt("memory", "rm", &state->memory, Read, Write, Seek, Close,
+                                       Size, Map, Unmap, options));
+    if (!state->tif) throw DecodeError("TIFF: " + state->memory.error);
+    return state;
+}
+
 }  // namespace
 
 void DecodeTiff(const Source& src, Pictures& out) {
-    Memory memory{src.data, toff_t(src.size), 0, {}};
-    std::unique_ptr<TIFFOpenOptions, Closer> options(TIFFOpenOptionsAlloc());
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &memory);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &memory);
-    // No single allocation inside libtiff beyond a page at the largest size.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(src.limits.max_pixels) * 8 + 65536);
-    std::unique_ptr<TIFF, Closer> tif(TIFFClientOpenExt("memory", "rm", &memory, Read, Write, Seek,
-                                                        Close, Size, Map, Unmap, options.get()));
-    if (!tif) throw DecodeError("TIFF: " + memory.error);
-    int page = 0;
+    std::unique_ptr<TiffState> state = TakeResumeState<TiffState>(src, out);
+    if (state) {
+        // Goes on from the page given last, the current directory.
+        state->memory.error.clear();
+        if (!TIFFReadDirectory(state->tif.get())) return;
+    } else {
+        state = Open(src);
+    }
+    TIFF* tif = state->tif.get();
+    Memory& memory = state->memory;
+    int page = int(out.size());
     do {
         if (++page > kMaxPages) throw DecodeError("TIFF: too many pages");
         std::uint32_t width = 0, height = 0;
         std::uint16_t orientation = ORIENTATION_TOPLEFT;
-        TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
         const int turn = ValidOrientation(orientation);
         CheckSize(width, height, RemainingLimits(out, src.limits));
         char message[1024] = "";
-        if (!TIFFRGBAImageOK(tif.get(), message))
-            throw DecodeError(std::string("TIFF: ") + message);
+        if (!TIFFRGBAImageOK(tif, message)) throw DecodeError(std::string("TIFF: ") + message);
         const bool swap = OrientationSwapsSides(turn);
         if (!out.WantsNext()) {
             out.Skip(int(swap ? height : width), int(swap ? width : height), turn);
         } else {
             LoadedPicture picture;
-            ReadDensity(tif.get(), picture.params);
-            DecodePage(tif.get(), memory, width, height, turn, picture.picture);
+            ReadDensity(tif, picture.params);
+            DecodePage(tif, memory, width, height, turn, picture.picture);
             std::uint32_t profile_size = 0;
             const std::uint8_t* profile = nullptr;
-            if (TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &profile_size, &profile) && profile)
+            if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &profile_size, &profile) && profile)
                 ConvertToSrgb(picture.picture, profile, profile_size);
             out.push_back(std::move(picture), turn);
         }
-        if (out.Done()) return;
-    } while (TIFFReadDirectory(tif.get()));
+        if (out.Done()) {
+            // Pages follow: the next request may go on from here.
+            if (!TIFFLastDirectory(tif)) KeepResumeState(src, out, std::move(state));
+            return;
+        }
+    } while (TIFFReadDirectory(tif));
 }
 
 }  // namespace qv::imaging::detail

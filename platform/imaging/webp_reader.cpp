@@ -101,22 +101,43 @@ void DecodeStill(const Source& src, const WebPBitstreamFeatures& features, Pictu
     out.push_back(std::move(picture));
 }
 
-void DecodeAnimation(const Source& src, Pictures& out) {
+// The animation decoder, kept between two requests for its frames: the next
+// frame is drawn over the canvas it holds.
+struct AnimationState : ResumeState {
+    std::unique_ptr<WebPAnimDecoder, AnimDelete> decoder;
+    int width = 0, height = 0;
+    std::uint32_t frames = 0;
+    std::vector<std::uint8_t> profile;
+};
+
+std::unique_ptr<AnimationState> OpenAnimation(const Source& src) {
     const WebPData data{src.data, src.size};
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options)) throw DecodeError("WebP: library version mismatch");
     options.color_mode = MODE_BGRA;
     options.use_threads = 0;
-    std::unique_ptr<WebPAnimDecoder, AnimDelete> decoder(WebPAnimDecoderNew(&data, &options));
-    if (!decoder) throw DecodeError("WebP: damaged animation");
+    auto state = std::make_unique<AnimationState>();
+    state->decoder.reset(WebPAnimDecoderNew(&data, &options));
+    if (!state->decoder) throw DecodeError("WebP: damaged animation");
     WebPAnimInfo info;
-    if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) throw DecodeError("WebP: damaged animation");
-    const int width = int(info.canvas_width), height = int(info.canvas_height);
-    CheckSize(width, height, src.limits);
+    if (!WebPAnimDecoderGetInfo(state->decoder.get(), &info))
+        throw DecodeError("WebP: damaged animation");
+    state->width = int(info.canvas_width), state->height = int(info.canvas_height);
+    CheckSize(state->width, state->height, src.limits);
     if (info.frame_count == 0) throw DecodeError("WebP: animation without frames");
-    const std::uint32_t frames = std::min(info.frame_count, kMaxFrames);
-    const std::vector<std::uint8_t> profile = Profile(data);
-    for (std::uint32_t i = 0; i < frames && !out.Done(); ++i) {
+    state->frames = std::min(info.frame_count, kMaxFrames);
+    state->profile = Profile(data);
+    return state;
+}
+
+void DecodeAnimation(const Source& src, Pictures& out) {
+    std::unique_ptr<AnimationState> state = TakeResumeState<AnimationState>(src, out);
+    if (!state) state = OpenAnimation(src);
+    WebPAnimDecoder* decoder = state->decoder.get();
+    const int width = state->width, height = state->height;
+    const std::uint32_t frames = state->frames;
+    const std::vector<std::uint8_t>& profile = state->profile;
+    for (std::uint32_t i = std::uint32_t(out.size()); i < frames && !out.Done(); ++i) {
         CheckSize(width, height, RemainingLimits(out, src.limits));
         // Frames after the wanted one need no decoding; frames before it do,
         // as each is drawn over the previous ones.
@@ -127,7 +148,7 @@ void DecodeAnimation(const Source& src, Pictures& out) {
         }
         std::uint8_t* canvas = nullptr;
         int timestamp = 0;
-        if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp))
+        if (!WebPAnimDecoderGetNext(decoder, &canvas, &timestamp))
             throw DecodeError("WebP: damaged animation frame " + std::to_string(i + 1));
         if (!wanted) {
             out.Skip(width, height);
@@ -139,6 +160,7 @@ void DecodeAnimation(const Source& src, Pictures& out) {
         Composite(canvas, width * 4, picture.picture);
         ConvertToSrgb(picture.picture, profile);
         out.push_back(std::move(picture));
+        if (out.Done() && i + 1 < frames) KeepResumeState(src, out, std::move(state));
     }
 }
 

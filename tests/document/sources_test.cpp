@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "editor/document/picture_adder.h"
 #include "editor/document/timeline.h"
@@ -14,6 +15,7 @@
 #include "platform/imaging/operations.h"
 #include "platform/imaging/page_loader.h"
 #include "tests/common/temp_dir.h"
+#include "tests/document/many_page_tiff.h"
 
 using namespace qv;
 using namespace qv::document;
@@ -165,4 +167,62 @@ TEST(TimelinePictureWriter, JpegWithAppliedProfileIsWrittenInSrgbWithoutIt) {
     const std::uint8_t* r = read.Row(8) + 3 * 16;
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(s[k], r[k], 3) << k;
     EXPECT_LT(r[2], 30);  // red of the sRGB green, well below the stored 40
+}
+
+// A file of many pages tells its progress page by page, in order, and stops
+// when told: nothing of it stays, not even its copy in the store folder.
+TEST(FileAdding, AManyPageFileTellsEachPageAndStopsWhenTold) {
+    TempDir dir;
+    const std::string tiff = dir / "pages.tif";
+    test::WriteManyPageTiff(tiff, 300, 8, 77);
+    std::vector<std::pair<int, int>> told;
+    const AddedFile file = ReadAddedFile(tiff, dir / "store", 8, 8, [&](int read, int pages) {
+        told.emplace_back(read, pages);
+        return true;
+    });
+    ASSERT_EQ(file.pages.size(), 300u);
+    ASSERT_EQ(told.size(), 301u);
+    for (int i = 0; i <= 300; ++i) EXPECT_EQ(told[size_t(i)], std::make_pair(i, 300)) << i;
+    for (int p : {0, 1, 150, 299}) {  // each thumbnail from its own page
+        const uint8_t* px = file.pages[size_t(p)].thumbnail.Row(0);
+        EXPECT_EQ(px[2], p % 256) << p;
+        EXPECT_EQ(px[1], p / 256) << p;
+        EXPECT_EQ(px[0], 77) << p;
+    }
+
+    fs::remove_all(dir / "store");
+    const AddedFile stopped =
+        ReadAddedFile(tiff, dir / "store", 8, 8, [](int read, int) { return read < 50; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_TRUE(stopped.pages.empty());
+    EXPECT_FALSE(stopped.unreadable);
+    EXPECT_TRUE(fs::is_empty(dir / "store"));
+}
+
+// The adder's progress counts the pages of the file under way; cancelling
+// stops that file at its next page rather than after its last.
+TEST(FileAdding, CancelStopsTheManyPageFileUnderWay) {
+    TempDir dir;
+    imaging::WriteJpeg(Pattern(16, 8, 1), {}, dir / "first.jpg");
+    const std::string tiff = dir / "pages.tif";
+    test::WriteManyPageTiff(tiff, 8000, 8, 5);
+    WorkerPool pool(1);
+    FileAdder adder(pool, {dir / "first.jpg", tiff}, "", 8, 8);
+    AddingProgress seen;
+    while (seen.pagesRead < 10 && seen.files < 2) {  // the file under way, or both read
+        seen = adder.Progress();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(seen.path, tiff);
+    EXPECT_EQ(seen.pages, 8000);
+    EXPECT_GT(seen.files, 1.0);
+    EXPECT_LT(seen.files, 2.0);
+    EXPECT_EQ(AddingStatus(seen),
+              "Loading Images... pages.tif: page " + std::to_string(seen.pagesRead) + " of 8000");
+    adder.Cancel();
+    pool.WaitIdle();
+    const AddingProgress after = adder.Progress();
+    EXPECT_EQ(after.pages, 8000);
+    EXPECT_LT(after.pagesRead, 8000);
+    EXPECT_TRUE(adder.Finished());
 }

@@ -21,6 +21,7 @@
 #include "editor/thumb_strip.h"
 #include "platform/imaging/operations.h"
 #include "platform/video/video_reader.h"
+#include "tests/document/many_page_tiff.h"
 #include "tests/editor/editor_files.h"
 #include "tests/editor/form_fixture.h"
 
@@ -105,6 +106,42 @@ TEST_F(ImagesPage, CancellingOrUnreadableFilesAddNothingAndRaiseNoError) {
     ASSERT_EQ(line.Count(), 1);
     EXPECT_EQ(line.At(0).bottomCaption, "a.jpg");
     EXPECT_TRUE(f.host.messages.empty());
+}
+
+// A file of thousands of pages is not read in silence: the bar moves and the
+// status line names the page while it is read, and Esc stops that file at
+// once, leaving nothing of it.
+TEST_F(ImagesPage, AManyPageFileShowsItsPagesAndEscStopsIt) {
+    const std::string tiff = root / "pages.tif";
+    qv::test::WriteManyPageTiff(tiff, 8000, 8, 3);
+    QString status;
+    int value = 0, maximum = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &form, [&] {
+        if (!status.isEmpty() || !form.Panel5->text().contains("page")) return;
+        status = form.Panel5->text();
+        value = form.ProgressBar2->value(), maximum = form.ProgressBar2->maximum();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&form, &esc);
+    });
+    watch.start(1);
+    Add({Picture("first.jpg", 4, 4), tiff});
+    watch.stop();
+    EXPECT_TRUE(status.startsWith("Loading Images... pages.tif: page ")) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(" of 8000")) << status.toStdString();
+    EXPECT_GT(value, 0);
+    EXPECT_LT(value, maximum);
+    ASSERT_EQ(line.Count(), 1);
+    EXPECT_EQ(line.At(0).bottomCaption, "first.jpg");
+    EXPECT_TRUE(form.Panel3->isHidden());
+    EXPECT_TRUE(form.ProgressBar2->isHidden());
+    EXPECT_EQ(form.Panel5->text(), "");
+
+    // Left to its end, every page is added.
+    qv::test::WriteManyPageTiff(tiff, 300, 8, 3);
+    Add({tiff});
+    ASSERT_EQ(line.Count(), 301);
+    EXPECT_EQ(line.At(300).bottomCaption, "pages.tif");
 }
 
 TEST_F(ImagesPage, EscStopsAddingAndKeepsTheFilesAlreadyIn) {

@@ -288,6 +288,8 @@ TEST(ModernFormats, AnimatedWebpGivesEveryFrame) {
     }
     EXPECT_EQ(ProbePictures(webp).size(), 3u);
     EXPECT_EQ(LoadPicture(webp, 2).picture.Row(12)[3 * 16], 255);
+    for (int i = 0; i < 3; ++i)  // in order, each going on from the frame before
+        EXPECT_TRUE(LoadPicture(webp, i).picture == frames[std::size_t(i)].picture) << i;
 }
 
 // An animated JPEG XL gives one page per frame as shown: the second frame,

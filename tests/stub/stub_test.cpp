@@ -189,3 +189,42 @@ TEST(Stub, PassesStopSignalsOnToThePlayer) {
         EXPECT_TRUE(e.NothingLeft()) << sig;
     }
 }
+
+// Killed outright (no clean-up at all), a show leaves its work folder, the
+// lock file beside it and the player's copy. While its player still runs
+// they are in use, and another show leaves them alone; once it has ended,
+// the next show removes them.
+TEST(Stub, TheNextShowRemovesWhatAKilledShowLeftButNothingStillHeld) {
+    Export e(
+        "if [ -e \"$QUORVANE_ROOT/../hold\" ]; then\n"
+        "  echo $$ > \"$QUORVANE_ROOT/../player\"\n"
+        "  exec sleep 100\n"
+        "fi\n"
+        "exit 7\n");
+    WriteFile(e.dir / "hold", "");
+    test::BackgroundCommand show("exec env " + e.Command(e.dir / "show.exe"));
+    ASSERT_TRUE(test::WaitUntil([&] { return fs::exists(e.dir / "player"); }, 30));
+    const pid_t player = std::stoi(ReadFile(e.dir / "player"));
+    show.Signal(SIGKILL);
+    EXPECT_EQ(show.WaitEnd(30), 128 + SIGKILL);
+    ASSERT_TRUE(fs::exists(e.root + "/Quorvane_Temp.lock"));
+    fs::remove(e.dir / "hold");
+
+    // The killed show's player runs on: what it uses stays.
+    EXPECT_EQ(e.Run(), 7);
+    EXPECT_TRUE(fs::exists(e.root + "/Quorvane_Temp/QVP.qve"));
+    EXPECT_TRUE(fs::exists(e.root + "/Quorvane_Temp.lock"));
+    EXPECT_FALSE(fs::is_empty(e.dir / "tmp"));
+
+    // Ended, its locks are free (whether or not anyone reaps the process).
+    ::kill(player, SIGKILL);
+    for (const std::string& folder : {e.root, e.dir / "tmp"})
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".lock") continue;
+            const int lock = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+            EXPECT_TRUE(test::WaitUntil([&] { return ::flock(lock, LOCK_EX | LOCK_NB) == 0; }, 30));
+            ::close(lock);
+        }
+    EXPECT_EQ(e.Run(), 7);
+    EXPECT_TRUE(e.NothingLeft());
+}
