@@ -203,4 +203,27 @@ std::size_t BlendRowsAvx2(const std::uint8_t* const* rows, const std::int32_t* p
     return i;
 }
 
+std::size_t SamplerVerticalAvx2(const std::uint8_t* const* rows, const std::uint16_t* weights,
+                                std::size_t taps, std::uint16_t* line, std::size_t n) {
+    // The same products and sums as the 128-bit pass, 32 values at a time:
+    // each byte widened to (byte << 8) and weighed by mulhi.
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < taps; ++k) {
+            const __m256i w = _mm256_set1_epi16(static_cast<short>(weights[k]));
+            const std::uint8_t* r = rows[k] + i;
+            const __m256i a = _mm256_slli_epi16(
+                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r))), 8);
+            const __m256i b = _mm256_slli_epi16(
+                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + 16))), 8);
+            lo = _mm256_add_epi16(lo, _mm256_mulhi_epu16(a, w));
+            hi = _mm256_add_epi16(hi, _mm256_mulhi_epu16(b, w));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + i), lo);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + i + 16), hi);
+    }
+    return i;
+}
+
 }  // namespace qv::gdi::detail

@@ -36,4 +36,10 @@ std::size_t BlendFewRowsAvx2(const std::uint8_t* const* rows, const std::uint16_
 std::size_t BlendRowsAvx2(const std::uint8_t* const* rows, const std::int32_t* packed_pairs,
                           int count, std::uint8_t* out, std::size_t bytes);
 
+// The sub-pixel sampler's vertical pass (subpixel_sampler.cpp) over blocks of
+// 32 values: line[i] = sum over k of (rows[k][i] << 8) * weights[k] >> 16.
+// Returns the number of values done (a multiple of 32).
+std::size_t SamplerVerticalAvx2(const std::uint8_t* const* rows, const std::uint16_t* weights,
+                                std::size_t taps, std::uint16_t* line, std::size_t n);
+
 }  // namespace qv::gdi::detail

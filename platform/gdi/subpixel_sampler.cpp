@@ -1,5 +1,8 @@
 #include "platform/gdi/subpixel_sampler.h"
 
+#include "platform/gdi/pass_code.h"
+#include "platform/gdi/resample_avx2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -121,6 +124,20 @@ void VerticalPass(const std::uint8_t* const* rows, const Weight* weights, size_t
 
 void VerticalPass(const std::uint8_t* const* rows, const Weight* weights, size_t taps,
                   std::uint16_t* line, int n) {
+#ifdef QV_SAMPLER_SSE2
+    const std::uint8_t* rest[64];
+    if (detail::StretchPassCode() == detail::PassCode::Avx2) {
+        // The AVX2 pass does the whole blocks; the rest as below.
+        const size_t done = detail::SamplerVerticalAvx2(rows, weights, taps, line, size_t(n));
+        if (done == size_t(n)) return;
+        if (taps <= 64) {
+            for (size_t k = 0; k < taps; ++k) rest[k] = rows[k] + done;
+            rows = rest;
+            line += done;
+            n -= static_cast<int>(done);
+        }
+    }
+#endif
     switch (taps) {  // the common tap counts unrolled
         case 1: VerticalPass<1>(rows, weights, taps, line, n); break;
         case 2: VerticalPass<2>(rows, weights, taps, line, n); break;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/gdi/pass_code.h"
 #include "platform/gdi/subpixel_sampler.h"
 
 namespace qv::gdi {
@@ -86,6 +87,13 @@ TEST(SubpixelSampler, MatchesTheTentFilterWithinOneLevel) {
         Bitmap split(c.ow, c.oh);
         SampleRect({src.data(), kW, kH, kW * 3}, c.rect, bg, split, 2);
         EXPECT_TRUE(split == out);
+        // The baseline passes give the bytes of the widest ones the
+        // processor runs (AVX2 where it has it).
+        detail::LimitStretchPassCode(detail::PassCode::Sse2);
+        Bitmap baseline(c.ow, c.oh);
+        SampleRect({src.data(), kW, kH, kW * 3}, c.rect, bg, baseline);
+        detail::LimitStretchPassCode(detail::PassCode::Avx2);
+        EXPECT_TRUE(baseline == out);
         EXPECT_LE(worst, 1) << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h
                             << " to " << c.ow << "x" << c.oh;
     }

@@ -44,4 +44,9 @@ std::size_t BlendRowsAvx2(const std::uint8_t* const*, const std::int32_t*, int, 
     std::abort();
 }
 
+std::size_t SamplerVerticalAvx2(const std::uint8_t* const*, const std::uint16_t*, std::size_t,
+                                std::uint16_t*, std::size_t) {
+    std::abort();
+}
+
 }  // namespace qv::gdi::detail
