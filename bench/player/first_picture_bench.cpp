@@ -3,16 +3,21 @@
 // the first frame on screen that holds a picture, through the player's
 // window, form and event loop (SDL's dummy video unless SDL_VIDEODRIVER says
 // otherwise). Beside it, one sequential read of the package, the floor any
-// start must pay (the text members come after the pictures). Packages of 10
+// start must pay (the text members come after the pictures), and that read
+// as the format makes it: the package copied out of the program, as the stub
+// must, and its outer stream inflated to reach the members after the
+// pictures (an entry's compressed length is stored nowhere). Packages of 10
 // and 150 photos (about 0.9 MB each, as camera photos at quality 80) are made
 // once into the build folder. Prints figures; checks nothing.
 //   bench_player_first_picture [COUNT...]
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -77,6 +82,61 @@ double ReadOnce(const std::string& path) {
     return Ms(Clock::now() - start);
 }
 
+// The package copied as the stub copies it, then every entry of its outer
+// stream inflated (and dropped), as reaching its last member needs.
+double CopyAndInflateOnce(const std::string& path, const std::string& root) {
+    const std::string copy = root + "/copy.qve";
+    const auto start = Clock::now();
+    ExtractBytes(path, 0, fs::file_size(path), copy, 0600);
+    FileHandle file = FileHandle::OpenRead(copy);
+    std::vector<uint8_t> in(1 << 20), out(1 << 20);
+    size_t have = 0, at = 0;
+    bool eof = false;
+    auto fill = [&] {  // keeps at least a header's worth of bytes at `at`
+        if (at > 0) {
+            std::memmove(in.data(), in.data() + at, have - at);
+            have -= at;
+            at = 0;
+        }
+        while (!eof && have < in.size()) {
+            const size_t n = file.ReadSome(in.data() + have, in.size() - have, copy);
+            if (n == 0) eof = true;
+            have += n;
+        }
+    };
+    auto u32 = [&](size_t p) {
+        return uint32_t(in[p]) | uint32_t(in[p + 1]) << 8 | uint32_t(in[p + 2]) << 16 |
+               uint32_t(in[p + 3]) << 24;
+    };
+    fill();
+    uint32_t count = have >= 4 ? u32(0) : 0;
+    at = 4;
+    for (uint32_t e = 0; e < count; ++e) {
+        fill();
+        if (have < 4) break;
+        const uint32_t nameLength = u32(0);
+        at = 8 + nameLength;  // name and the stored size
+        z_stream zs{};
+        inflateInit(&zs);
+        int rc = Z_OK;
+        while (rc != Z_STREAM_END) {
+            if (at == have) fill();
+            if (have == 0) break;
+            zs.next_in = in.data() + at;
+            zs.avail_in = static_cast<uInt>(have - at);
+            zs.next_out = out.data();
+            zs.avail_out = static_cast<uInt>(out.size());
+            rc = inflate(&zs, Z_NO_FLUSH);
+            at = have - zs.avail_in;
+            if (rc != Z_OK && rc != Z_STREAM_END) break;
+        }
+        inflateEnd(&zs);
+    }
+    const double ms = Ms(Clock::now() - start);
+    fs::remove(copy);
+    return ms;
+}
+
 // The stub's step and the player's start, until the first picture shows.
 double FirstPicture(const std::string& package, const std::string& root) {
     const std::string work = root + "/Quorvane_Temp/";
@@ -121,13 +181,14 @@ int main(int argc, char** argv) {
     for (int count : counts) {
         const std::string package = Package(cache, count);
         const double mb = static_cast<double>(fs::file_size(package)) / 1e6;
-        double best = 1e9, read = ReadOnce(package);
+        double best = 1e9, read = ReadOnce(package), copied = 1e9;
         for (int run = 0; run < 3; ++run) best = std::min(best, FirstPicture(package, root));
         read = std::min(read, ReadOnce(package));
+        for (int run = 0; run < 3; ++run) copied = std::min(copied, CopyAndInflateOnce(package, root));
         std::printf(
             "%3d photos (package %.0f MB): first picture after %.0f ms (best of 3; goal <= 1000 "
-            "for 150), one read of the package %.0f ms\n",
-            count, mb, best, read);
+            "for 150), one read of the package %.0f ms, copied and inflated once %.0f ms\n",
+            count, mb, best, read, copied);
     }
     SDL_Quit();
     return 0;
