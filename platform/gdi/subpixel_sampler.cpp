@@ -259,6 +259,10 @@ void HorizontalRow(const std::uint16_t* lineData, const ColumnTaps& lay, int row
         const Weight* lanes = &lay.lanes[static_cast<size_t>(x) * pairs * 8];
         const int inside = (lay.inside[static_cast<size_t>(x)] * rowInside + 128) >> 8;
         std::uint8_t* px = o + 3 * x;
+        if (inside == 0) {  // beside the picture (bars): the background alone
+            std::memcpy(px, bg, 3);
+            continue;
+        }
         std::uint16_t sum[3];
         HorizontalPixel(l, lanes, pairs, sum);
         for (int c = 0; c < 3; ++c) {
