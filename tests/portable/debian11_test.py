@@ -170,8 +170,14 @@ try:
     check(took >= 2 * 0.25 + 2 * 1, "two transitions and two view times, took %.2f s" % took)
     # Of the clean-up only its empty unique file "uisXXXXXX" stays, by design.
     tmp = os.path.join(work, "tmp")
-    left = lambda: [n for n in os.listdir(tmp)
-                    if not (re.fullmatch(r"uis\w{6}", n) and os.path.getsize(os.path.join(tmp, n)) == 0)]
+    def stays(name):
+        if not re.fullmatch(r"uis\w{6}", name):
+            return False
+        try:
+            return os.path.getsize(os.path.join(tmp, name)) == 0
+        except FileNotFoundError:  # removed while the folder was listed: gone
+            return True
+    left = lambda: [n for n in os.listdir(tmp) if not stays(n)]
     check(wait_until(lambda: not left(), 10), "left in TMPDIR: %s" % os.listdir(tmp))
     check(os.listdir(os.path.join(work, "home")) == [],
           "left in the work root: %s" % os.listdir(os.path.join(work, "home")))
