@@ -1,6 +1,8 @@
 #include "playback/moving_slide.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace qv::playback {
 
@@ -19,10 +21,13 @@ void RenderMovingSlide(const MovingSlide& slide, double ms, gdi::Color backgroun
                    threads);
 }
 
-void MixByCoverage(const gdi::Bitmap& before, const gdi::Bitmap& after,
-                   const gdi::Bitmap& coverage, gdi::Bitmap& out) {
+namespace {
+
+// MixByCoverage over rows first ... end - 1.
+void MixRows(const gdi::Bitmap& before, const gdi::Bitmap& after, const gdi::Bitmap& coverage,
+             gdi::Bitmap& out, int first, int end) {
     const int bytes = out.Width() * 3;
-    for (int y = 0; y < out.Height(); ++y) {
+    for (int y = first; y < end; ++y) {
         const uint8_t* a = before.Row(y);
         const uint8_t* b = after.Row(y);
         const uint8_t* c = coverage.Row(y);
@@ -35,6 +40,26 @@ void MixByCoverage(const gdi::Bitmap& before, const gdi::Bitmap& after,
             o[i] = static_cast<uint8_t>((t + 1 + (t >> 8)) >> 8);
         }
     }
+}
+
+}  // namespace
+
+void MixByCoverage(const gdi::Bitmap& before, const gdi::Bitmap& after,
+                   const gdi::Bitmap& coverage, gdi::Bitmap& out, int threads) {
+    const int height = out.Height();
+    if (threads < 2 || height < 2) {
+        MixRows(before, after, coverage, out, 0, height);
+        return;
+    }
+    std::thread lower;
+    try {
+        lower = std::thread([&] { MixRows(before, after, coverage, out, height / 2, height); });
+    } catch (const std::system_error&) {
+        MixRows(before, after, coverage, out, 0, height);
+        return;
+    }
+    MixRows(before, after, coverage, out, 0, height / 2);
+    lower.join();
 }
 
 }  // namespace qv::playback

@@ -28,8 +28,9 @@ void RenderMovingSlide(const MovingSlide& slide, double ms, gdi::Color backgroun
                        gdi::Bitmap& out, int threads = 1);
 
 // out = before + (after - before) * coverage / 255, per channel; all three
-// bitmaps of out's size.
+// bitmaps of out's size. threads >= 2 mixes the lower half of the rows on a
+// second thread (the same bytes either way).
 void MixByCoverage(const gdi::Bitmap& before, const gdi::Bitmap& after,
-                   const gdi::Bitmap& coverage, gdi::Bitmap& out);
+                   const gdi::Bitmap& coverage, gdi::Bitmap& out, int threads = 1);
 
 }  // namespace qv::playback

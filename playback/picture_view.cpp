@@ -91,7 +91,7 @@ void PictureView::PaintFrame(const gdi::Bitmap& bitmap) {
     else
         before_ = previousStill_;
     RenderAppearance(after_);
-    MixByCoverage(before_, after_, bitmap, mixed_);
+    MixByCoverage(before_, after_, bitmap, mixed_, kDrawThreads);
     presenter_.Present(mixed_);
 }
 

@@ -64,7 +64,7 @@ void BM_TransitionFrame(benchmark::State& state) {
             RenderMovingSlide(a, ms, {0, 0, 0}, before);
             RenderMovingSlide(b, ms, {0, 0, 0}, after);
         }
-        MixByCoverage(before, after, coverage, out);
+        MixByCoverage(before, after, coverage, out, twoCores ? 2 : 1);
         ms += 33.3;
         benchmark::DoNotOptimize(out.Data());
     }

@@ -76,7 +76,8 @@ TEST(MovingTransition, RevealedRegionsFollowTheNewPictureAndHiddenOnesTheOld) {
 }
 
 // The coverage mix is before + (after - before) * coverage / 255 rounded to
-// the nearest level, for every coverage and the extreme and middle levels.
+// the nearest level, for every coverage and the extreme and middle levels,
+// on one thread or two.
 TEST(MovingTransition, CoverageMixRoundsToTheNearestLevel) {
     const int levels[] = {0, 1, 2, 127, 128, 200, 254, 255};
     constexpr int kN = 8;
@@ -94,4 +95,8 @@ TEST(MovingTransition, CoverageMixRoundsToTheNearestLevel) {
             const long want = std::lround((a * (255.0 - c) + b * c) / 255);
             ASSERT_EQ(out.Row(y)[i], want) << a << " to " << b << " at " << c;
         }
+    // Its rows split over two threads give the same bytes.
+    gdi::Bitmap split(256, kN * kN);
+    MixByCoverage(before, after, coverage, split, 2);
+    EXPECT_TRUE(split == out);
 }
