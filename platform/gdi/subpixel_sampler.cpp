@@ -90,13 +90,14 @@ inline std::uint16_t Scale(std::uint32_t v, Weight w) {
     return static_cast<std::uint16_t>((v * w) >> 16);
 }
 
-// line[i] = sum over rows k of (rows[k][i] << 8) * weights[k] >> 16, for n
-// values. Taps > 0 fixes the row count at compile time so the loop unrolls.
+// line[i] = sum over rows k of (rows[k][i] << 8) * weights[k] >> 16, for i
+// from `from` to n - 1. Taps > 0 fixes the row count at compile time so the
+// loop unrolls.
 template <size_t Taps>
 void VerticalPass(const std::uint8_t* const* rows, const Weight* weights, size_t taps,
-                  std::uint16_t* line, int n) {
+                  std::uint16_t* line, int n, int from) {
     if (Taps > 0) taps = Taps;
-    int i = 0;
+    int i = from;
 #ifdef QV_SAMPLER_SSE2
     const __m128i zero = _mm_setzero_si128();
     __m128i w[Taps > 0 ? Taps : 1];
@@ -124,28 +125,20 @@ void VerticalPass(const std::uint8_t* const* rows, const Weight* weights, size_t
 
 void VerticalPass(const std::uint8_t* const* rows, const Weight* weights, size_t taps,
                   std::uint16_t* line, int n) {
+    int from = 0;
 #ifdef QV_SAMPLER_SSE2
-    const std::uint8_t* rest[64];
-    if (detail::StretchPassCode() == detail::PassCode::Avx2) {
-        // The AVX2 pass does the whole blocks; the rest as below.
-        const size_t done = detail::SamplerVerticalAvx2(rows, weights, taps, line, size_t(n));
-        if (done == size_t(n)) return;
-        if (taps <= 64) {
-            for (size_t k = 0; k < taps; ++k) rest[k] = rows[k] + done;
-            rows = rest;
-            line += done;
-            n -= static_cast<int>(done);
-        }
-    }
+    // The AVX2 pass does the whole blocks of 32; the rest as below.
+    if (detail::StretchPassCode() == detail::PassCode::Avx2)
+        from = static_cast<int>(detail::SamplerVerticalAvx2(rows, weights, taps, line, size_t(n)));
 #endif
     switch (taps) {  // the common tap counts unrolled
-        case 1: VerticalPass<1>(rows, weights, taps, line, n); break;
-        case 2: VerticalPass<2>(rows, weights, taps, line, n); break;
-        case 3: VerticalPass<3>(rows, weights, taps, line, n); break;
-        case 4: VerticalPass<4>(rows, weights, taps, line, n); break;
-        case 5: VerticalPass<5>(rows, weights, taps, line, n); break;
-        case 6: VerticalPass<6>(rows, weights, taps, line, n); break;
-        default: VerticalPass<0>(rows, weights, taps, line, n); break;
+        case 1: VerticalPass<1>(rows, weights, taps, line, n, from); break;
+        case 2: VerticalPass<2>(rows, weights, taps, line, n, from); break;
+        case 3: VerticalPass<3>(rows, weights, taps, line, n, from); break;
+        case 4: VerticalPass<4>(rows, weights, taps, line, n, from); break;
+        case 5: VerticalPass<5>(rows, weights, taps, line, n, from); break;
+        case 6: VerticalPass<6>(rows, weights, taps, line, n, from); break;
+        default: VerticalPass<0>(rows, weights, taps, line, n, from); break;
     }
 }
 
