@@ -187,6 +187,13 @@ try:
     # The song Windows cannot name got a safe name; the order stays.
     data = open(exe, "rb").read()
     stub = open(os.path.join(BIN, "Unpacker.exe"), "rb").read()
+    player = open(os.path.join(BIN, "QuorvaneToExe.exe"), "rb").read()
+
+    def assemble(program, package):
+        """A program as the export lays it out: stub, package, player."""
+        os.makedirs(os.path.dirname(program), exist_ok=True)
+        open(program, "wb").write(stub + struct.pack("<I", len(package)) + package +
+                                  struct.pack("<I", len(player)) + player)
     check(data.startswith(stub), "the program does not start with the Windows stub")
     (size,) = struct.unpack_from("<I", data, len(stub))
     members = dict(read_container(data[len(stub) + 4:len(stub) + 4 + size]))
@@ -241,11 +248,8 @@ try:
                          (b"CompSong.qvt", container([(ansi_name, mp3)])),
                          (b"Transitions.txt", b"1. Cross Fade\r\n"),
                          (b"Preferences.txt", b"2\r\n250\r\n0\r\n0\r\n0\r\n20\r\n")])
-    stub_bytes, player_bytes = open(os.path.join(BIN, "Unpacker.exe"), "rb").read(), open(os.path.join(BIN, "QuorvaneToExe.exe"), "rb").read()
     program = os.path.join(work, "ansi", "Ansi.exe")
-    os.makedirs(os.path.dirname(program))
-    open(program, "wb").write(stub_bytes + struct.pack("<I", len(package)) + package +
-                              struct.pack("<I", len(player_bytes)) + player_bytes)
+    assemble(program, package)
     proc = subprocess.Popen(["wine", program], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             env=wine_env(QUORVANE_ROOT=windows_path(root), LC_ALL="C.UTF-8"))
     seen = set()
@@ -268,7 +272,6 @@ try:
         ("a picture named as a device", b"CompImage.qvt", b"CON.jpg"),
         ("a song with a stream", b"CompSong.qvt", b"evil.mp3:stream"),
     ]
-    player = open(os.path.join(BIN, "QuorvaneToExe.exe"), "rb").read()
     for what, member, name in hostile:
         pictures = [(b"1_Image.jpg", open(os.path.join(work, "a.jpg"), "rb").read())]
         song_entries = [(b"fine.mp3", mp3)]
@@ -280,9 +283,7 @@ try:
                              (b"Transitions.txt", b"1. Cross Fade\r\n"),
                              (b"Preferences.txt", b"1\r\n250\r\n0\r\n0\r\n0\r\n20\r\n")])
         program = os.path.join(work, "hostile", "deep", "Hostile.exe")
-        os.makedirs(os.path.dirname(program), exist_ok=True)
-        open(program, "wb").write(stub + struct.pack("<I", len(package)) + package +
-                                  struct.pack("<I", len(player)) + player)
+        assemble(program, package)
         before_work, before_drive = tree(work), tree(os.path.join(PREFIX, "drive_c"))
         run = subprocess.run(["wine", program], env=wine_env(QUORVANE_ROOT=windows_path(root)),
                              capture_output=True, timeout=120)
